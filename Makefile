@@ -1,0 +1,33 @@
+# Quick start: `make run` starts the system, `make test` runs every test.
+BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
+WORKSPACE ?= workspace
+JOBS ?= $(shell nproc)
+
+.PHONY: all build run test sanitize clean
+
+all: build
+
+$(BUILD)/build.ninja:
+	@scripts/ensure-tools.sh
+	cmake -S . -B $(BUILD) -G Ninja
+
+build: $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@scripts/prepare-workspace.sh $(WORKSPACE) $(BUILD)/shipped
+	cd $(WORKSPACE) && $(abspath $(BUILD))/lr
+
+test: build
+	@scripts/ensure-tools.sh --with-tmux
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+sanitize:
+	@scripts/ensure-tools.sh --with-tmux
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DLR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -1,0 +1,104 @@
+#include "background/background_file.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <span>
+
+#include "background/store_map.h"
+#include "platform/dos_error.h"
+
+namespace lr::background_file {
+
+namespace {
+
+constexpr int kMainImageBytes = 51200;  // store -18900..+32299
+
+// Copies the records of a scheme from the store into a file image.
+void patchRecords(Bytes& file, const ResidentStore& store, const RecordScheme& scheme) {
+  for (int record = scheme.first; record <= scheme.last; ++record) {
+    const auto source = store.bytes(scheme.storeOffset(record), scheme.length);
+    std::copy(source.begin(), source.end(), file.begin() + static_cast<std::ptrdiff_t>(scheme.fileOffset(record)));
+  }
+}
+
+// The existing file when it is a background file, else zeros; never shorter
+// than 53600 bytes.
+Bytes startingImage(const Drives& drives, const std::string& name) {
+  const auto length = drives.fileLength(name);
+  if (length && isAcceptedLength(*length)) {
+    Bytes file = drives.readFile(name);
+    if (file.size() == *length) return file;
+  }
+  return Bytes(kFileBytes, 0);
+}
+
+// The file as it is, or zeros, with the records of the schemes written over
+// it; then replaced whole.
+void writeRecords(Session& session, std::initializer_list<RecordScheme> schemes) {
+  storeProjectArrays(session);
+  const std::string name = fileName(session.state);
+  Bytes file = startingImage(session.drives(), name);
+  for (const RecordScheme& scheme : schemes) patchRecords(file, session.store, scheme);
+  session.drives().replaceFile(name, file);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> fileOffsetOf(int storeOffset) {
+  if (storeOffset >= -18900 && storeOffset <= ResidentStore::kHighest) {
+    return static_cast<std::uint64_t>(storeOffset + 18900);
+  }
+  if (storeOffset >= store_map::kBackgroundImage && storeOffset < -18900) {
+    return static_cast<std::uint64_t>(kMainImageBytes + (storeOffset - store_map::kBackgroundImage));
+  }
+  return std::nullopt;
+}
+
+std::string fileName(const SharedState& state) { return state.projectFile(".LRS"); }
+
+Bytes imageOf(const ResidentStore& store) {
+  Bytes file(kFileBytes, 0);
+  patchRecords(file, store, kMainImageRecords);
+  patchRecords(file, store, kSortListRecords);
+  return file;
+}
+
+void loadProject(Session& session) {
+  const std::string name = fileName(session.state);
+  const auto length = session.drives().fileLength(name);
+  if (!length) throw DosError(dos::kFileNotFound, name);
+  if (*length < kFileBytes) throw DosError(dos::kInputPastEnd, name);
+
+  for (int record = kMainImageRecords.first; record <= kMainImageRecords.last; ++record) {
+    session.store.loadRecord(session.drives(), name, record, kMainImageRecords.length,
+                             kMainImageRecords.storeOffset(record));
+  }
+  for (int record = kSortListRecords.first; record <= kSortListRecords.last; ++record) {
+    session.store.loadRecord(session.drives(), name, record, kSortListRecords.length,
+                             kSortListRecords.storeOffset(record));
+  }
+
+  SharedState& state = session.state;
+  session.store.getInts(store_map::kProjectHeader.offset, state.project_header);
+  session.store.getInts(store_map::kTenantOrder.offset, std::span(state.tenant_order).subspan(1));
+  session.store.getInts(store_map::kTenantDirectory.offset, state.tenant_directory);
+}
+
+void storeProjectArrays(Session& session) {
+  const SharedState& state = session.state;
+  session.store.putInts(store_map::kProjectHeader.offset, state.project_header);
+  session.store.putInts(store_map::kTenantOrder.offset, std::span(state.tenant_order).subspan(1));
+  session.store.putInts(store_map::kTenantDirectory.offset, state.tenant_directory);
+}
+
+void writeImage(Session& session) { writeRecords(session, {kMainImageRecords, kSortListRecords}); }
+
+void writeProjectArraysAndSortLists(Session& session) {
+  writeRecords(session, {kSavedStateRecord, kSortListRecords});
+}
+
+void writeProjectArrays(Session& session) { writeRecords(session, {kSavedStateRecord}); }
+
+void writeMainImage(Session& session) { writeRecords(session, {kMainImageRecords}); }
+
+}  // namespace lr::background_file

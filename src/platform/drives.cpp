@@ -1,0 +1,493 @@
+#include "platform/drives.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/dos_error.h"
+
+namespace lr {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isNameCharacter(unsigned char c) {
+  if (std::isalnum(c)) return true;
+  static constexpr std::string_view kAllowed = "!#$%&'()-@^_`{}~";
+  return kAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string upper(std::string_view text) {
+  std::string result(text);
+  for (auto& c : result) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return result;
+}
+
+int dosErrorOf(int hostErrno) {
+  switch (hostErrno) {
+    case ENOENT:
+    case ENOTDIR:
+      return dos::kFileNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return dos::kDiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return dos::kWriteProtected;
+    case EIO:
+      return dos::kMediaError;
+    case ENAMETOOLONG:
+    case EINVAL:
+      return dos::kBadFileName;
+    default:
+      return dos::kDiskNotReady;
+  }
+}
+
+[[noreturn]] void fail(int number, std::string_view what, std::string_view name) {
+  throw DosError(number, std::string(what) + " " + std::string(name));
+}
+
+void splitPattern(std::string_view text, std::string& base, std::string& ext) {
+  const auto dot = text.find('.');
+  base = upper(text.substr(0, dot));
+  ext = dot == std::string_view::npos ? std::string() : upper(text.substr(dot + 1));
+}
+
+bool matchesPart(std::string_view part, std::string_view pattern) {
+  std::size_t i = 0;
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    if (pattern[p] == '*') return true;
+    if (pattern[p] == '?') {
+      if (i < part.size()) ++i;
+      continue;
+    }
+    if (i >= part.size() || part[i] != pattern[p]) return false;
+    ++i;
+  }
+  return i == part.size();
+}
+
+}  // namespace
+
+DosFileName DosFileName::parse(std::string_view text) {
+  DosFileName result;
+  // Trailing blanks are not part of a name.
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.size() >= 2 && text[1] == ':') {
+    const unsigned char letter = static_cast<unsigned char>(text[0]);
+    if (!std::isalpha(letter)) fail(dos::kBadFileName, "bad drive in", text);
+    result.drive = static_cast<char>(std::toupper(letter));
+    text.remove_prefix(2);
+  }
+  const auto dot = text.find('.');
+  const std::string_view base = text.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  const bool valid = !base.empty() && base.size() <= 8 && ext.size() <= 3 &&
+                     std::all_of(base.begin(), base.end(), [](char c) { return isNameCharacter(static_cast<unsigned char>(c)); }) &&
+                     std::all_of(ext.begin(), ext.end(), [](char c) { return isNameCharacter(static_cast<unsigned char>(c)); });
+  if (!valid) fail(dos::kBadFileName, "bad file name", text);
+  result.name = upper(base);
+  if (!ext.empty()) result.name += "." + upper(ext);
+  return result;
+}
+
+std::string DosFileName::text() const {
+  return drive ? std::string(1, drive) + ":" + name : name;
+}
+
+FileStamp FileStamp::of(const DateTime& when) {
+  FileStamp s;
+  s.date = static_cast<std::uint16_t>(std::max(0, when.year - 1980) * 512 + when.month * 32 + when.day);
+  s.time = static_cast<std::uint16_t>(when.hour * 2048 + when.minute * 32 + when.second / 2);
+  return s;
+}
+
+bool matchesDosPattern(std::string_view fileName, std::string_view pattern) {
+  std::string base, ext, patternBase, patternExt;
+  splitPattern(fileName, base, ext);
+  splitPattern(pattern, patternBase, patternExt);
+  return matchesPart(base, patternBase) && matchesPart(ext, patternExt);
+}
+
+std::string Drives::readText(std::string_view name) const {
+  const Bytes bytes = readFile(name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+void Drives::replaceText(std::string_view name, std::string_view text) {
+  replaceFile(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+void Drives::appendText(std::string_view name, std::string_view text) {
+  appendFile(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+// ---------------------------------------------------------------- HostDrives
+
+HostDrives::HostDrives(fs::path base) : base_(std::move(base)) {}
+
+void HostDrives::mapDrive(char letter, fs::path folder) {
+  mapped_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = std::move(folder);
+}
+
+std::optional<fs::path> HostDrives::driveFolder(char letter) const {
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (letter < 'A' || letter > 'Z') return std::nullopt;
+  fs::path folder;
+  if (auto it = mapped_.find(letter); it != mapped_.end()) {
+    folder = it->second;
+  } else if (const char* env = std::getenv((std::string("LR_DRIVE_") + letter).c_str()); env && *env) {
+    folder = env;
+  } else {
+    folder = base_ / std::string(1, letter);
+  }
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return std::nullopt;
+  return folder;
+}
+
+bool HostDrives::driveExists(char letter) const { return driveFolder(letter).has_value(); }
+
+fs::path HostDrives::hostPath(std::string_view name) const {
+  const DosFileName parsed = DosFileName::parse(name);
+  if (parsed.drive == 0) return base_ / parsed.name;
+  const auto folder = driveFolder(parsed.drive);
+  if (!folder) fail(dos::kDeviceUnavailable, "invalid drive in", name);
+  return *folder / parsed.name;
+}
+
+std::optional<std::uint64_t> HostDrives::freeSpace(char letter) const {
+  const auto folder = driveFolder(letter);
+  if (!folder) return std::nullopt;
+  struct statvfs info {};
+  if (statvfs(folder->c_str(), &info) != 0) return std::nullopt;
+  const std::uint64_t bytes = static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+  return std::min(bytes, kMaxReportedFreeSpace);
+}
+
+std::optional<std::uint64_t> HostDrives::fileLength(std::string_view name) const {
+  std::error_code ec;
+  const fs::path path = hostPath(name);
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+Bytes HostDrives::readFile(std::string_view name) const {
+  const fs::path path = hostPath(name);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(dos::kFileNotFound, "cannot open", name);
+  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) fail(dos::kMediaError, "cannot read", name);
+  return bytes;
+}
+
+Bytes HostDrives::readAt(std::string_view name, std::uint64_t offset, std::size_t length) const {
+  const fs::path path = hostPath(name);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail(dos::kFileNotFound, "cannot open", name);
+  Bytes bytes(length);
+  in.seekg(static_cast<std::streamoff>(offset));
+  if (!in) return {};
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+namespace {
+
+void writeAll(std::FILE* file, std::span<const std::uint8_t> bytes, std::string_view name) {
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+    const int error = errno;
+    std::fclose(file);
+    fail(dosErrorOf(error), "cannot write", name);
+  }
+  if (std::fflush(file) != 0) {
+    const int error = errno;
+    std::fclose(file);
+    fail(dosErrorOf(error), "cannot write", name);
+  }
+}
+
+void closeChecked(std::FILE* file, std::string_view name) {
+  if (std::fclose(file) != 0) fail(dosErrorOf(errno), "cannot close", name);
+}
+
+}  // namespace
+
+void HostDrives::writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  const fs::path path = hostPath(name);
+  std::FILE* file = std::fopen(path.c_str(), "r+b");
+  if (!file) file = std::fopen(path.c_str(), "w+b");
+  if (!file) fail(dosErrorOf(errno), "cannot open", name);
+  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
+    const int error = errno;
+    std::fclose(file);
+    fail(dosErrorOf(error), "cannot seek in", name);
+  }
+  writeAll(file, bytes, name);
+  closeChecked(file, name);
+}
+
+void HostDrives::replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+  const fs::path path = hostPath(name);
+  fs::path temporary = path;
+  temporary += ".$$$";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (!file) fail(dosErrorOf(errno), "cannot create", name);
+  try {
+    writeAll(file, bytes, name);
+    closeChecked(file, name);
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw;
+  }
+  std::error_code ec;
+  fs::rename(temporary, path, ec);
+  if (ec) {
+    fs::remove(temporary, ec);
+    fail(dos::kWriteProtected, "cannot replace", name);
+  }
+}
+
+void HostDrives::appendFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+  const fs::path path = hostPath(name);
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (!file) fail(dosErrorOf(errno), "cannot open", name);
+  writeAll(file, bytes, name);
+  closeChecked(file, name);
+}
+
+std::vector<std::string> HostDrives::list(char letter, std::string_view pattern) const {
+  std::vector<std::string> names;
+  const auto folder = letter ? driveFolder(letter) : std::optional<fs::path>(base_);
+  if (!folder) return names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(*folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    const std::string name = entry.path().filename().string();
+    // Only names that are valid 8.3 names in upper case belong to the drive.
+    try {
+      if (DosFileName::parse(name).name != name) continue;
+    } catch (const DosError&) {
+      continue;
+    }
+    if (matchesDosPattern(name, pattern)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<FileStamp> HostDrives::stamp(std::string_view name) const {
+  const fs::path path = hostPath(name);
+  std::error_code ec;
+  const auto written = fs::last_write_time(path, ec);
+  if (ec) return std::nullopt;
+  const auto system = std::chrono::file_clock::to_sys(written);
+  const std::time_t t = std::chrono::system_clock::to_time_t(system);
+  std::tm local{};
+  localtime_r(&t, &local);
+  return FileStamp::of(DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                local.tm_min, local.tm_sec});
+}
+
+void HostDrives::rename(std::string_view oldName, std::string_view newName) {
+  const fs::path from = hostPath(oldName);
+  const fs::path to = hostPath(newName);
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) fail(dos::kFileNotFound, "cannot rename", oldName);
+  fs::rename(from, to, ec);
+  if (ec) fail(dosErrorOf(ec.value()), "cannot rename", oldName);
+}
+
+void HostDrives::remove(std::string_view name) {
+  const fs::path path = hostPath(name);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) fail(dos::kFileNotFound, "cannot delete", name);
+  if (!fs::remove(path, ec) || ec) fail(dosErrorOf(ec.value()), "cannot delete", name);
+}
+
+// -------------------------------------------------------------- MemoryDrives
+
+MemoryDrives::MemoryDrives(const Clock* clock, std::string letters) : clock_(clock) {
+  for (char letter : letters) addDrive(letter);
+}
+
+void MemoryDrives::addDrive(char letter, std::uint64_t freeBytes) {
+  free_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = freeBytes;
+}
+
+void MemoryDrives::setFreeSpace(char letter, std::uint64_t freeBytes) { addDrive(letter, freeBytes); }
+
+void MemoryDrives::failWrites(char letter, int errorNumber) {
+  failing_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = errorNumber;
+}
+
+FileStamp MemoryDrives::nowStamp() const { return clock_ ? FileStamp::of(clock_->now()) : FileStamp{}; }
+
+void MemoryDrives::setStamp(std::string_view name, FileStamp stamp) {
+  if (auto it = files_.find(key(name)); it != files_.end()) it->second.stamp = stamp;
+}
+
+bool MemoryDrives::driveExists(char letter) const {
+  return free_.count(static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))) > 0;
+}
+
+MemoryDrives::FileKey MemoryDrives::key(std::string_view name) const {
+  const DosFileName parsed = DosFileName::parse(name);
+  if (parsed.drive != 0 && !driveExists(parsed.drive)) fail(dos::kDeviceUnavailable, "invalid drive in", name);
+  return {parsed.drive, parsed.name};
+}
+
+void MemoryDrives::checkWritable(char drive, std::size_t growth) const {
+  if (auto it = failing_.find(drive); it != failing_.end() && it->second != 0) {
+    throw DosError(it->second, "write to drive");
+  }
+  if (drive != 0) {
+    auto it = free_.find(drive);
+    if (it != free_.end() && growth > it->second) throw DosError(dos::kDiskFull, "write to drive");
+  }
+}
+
+std::optional<std::uint64_t> MemoryDrives::freeSpace(char letter) const {
+  auto it = free_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+  if (it == free_.end()) return std::nullopt;
+  return std::min(it->second, kMaxReportedFreeSpace);
+}
+
+std::optional<std::uint64_t> MemoryDrives::fileLength(std::string_view name) const {
+  auto it = files_.find(key(name));
+  if (it == files_.end()) return std::nullopt;
+  return it->second.bytes.size();
+}
+
+Bytes MemoryDrives::readFile(std::string_view name) const {
+  auto it = files_.find(key(name));
+  if (it == files_.end()) fail(dos::kFileNotFound, "cannot open", name);
+  return it->second.bytes;
+}
+
+Bytes MemoryDrives::readAt(std::string_view name, std::uint64_t offset, std::size_t length) const {
+  auto it = files_.find(key(name));
+  if (it == files_.end()) fail(dos::kFileNotFound, "cannot open", name);
+  const Bytes& bytes = it->second.bytes;
+  if (offset >= bytes.size()) return {};
+  const std::size_t available = std::min<std::size_t>(length, bytes.size() - offset);
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+               bytes.begin() + static_cast<std::ptrdiff_t>(offset + available));
+}
+
+void MemoryDrives::writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  const FileKey k = key(name);
+  File& file = files_[k];
+  const std::size_t end = offset + bytes.size();
+  const std::size_t growth = end > file.bytes.size() ? end - file.bytes.size() : 0;
+  try {
+    checkWritable(k.first, growth);
+  } catch (...) {
+    if (file.bytes.empty()) files_.erase(k);
+    throw;
+  }
+  if (end > file.bytes.size()) {
+    file.bytes.resize(end);
+    if (k.first) free_[k.first] -= growth;
+  }
+  std::copy(bytes.begin(), bytes.end(), file.bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+  file.stamp = nowStamp();
+}
+
+void MemoryDrives::replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+  const FileKey k = key(name);
+  auto it = files_.find(k);
+  const std::size_t old = it == files_.end() ? 0 : it->second.bytes.size();
+  checkWritable(k.first, bytes.size());  // the new file is written beside the old one
+  if (k.first) free_[k.first] = free_[k.first] + old - bytes.size();
+  files_[k] = File{Bytes(bytes.begin(), bytes.end()), nowStamp()};
+}
+
+void MemoryDrives::appendFile(std::string_view name, std::span<const std::uint8_t> bytes) {
+  const FileKey k = key(name);
+  checkWritable(k.first, bytes.size());
+  File& file = files_[k];
+  file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
+  if (k.first) free_[k.first] -= bytes.size();
+  file.stamp = nowStamp();
+}
+
+std::vector<std::string> MemoryDrives::list(char letter, std::string_view pattern) const {
+  std::vector<std::string> names;
+  letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  for (const auto& [k, file] : files_) {
+    if (k.first == letter && matchesDosPattern(k.second, pattern)) names.push_back(k.second);
+  }
+  return names;
+}
+
+std::optional<FileStamp> MemoryDrives::stamp(std::string_view name) const {
+  auto it = files_.find(key(name));
+  if (it == files_.end()) return std::nullopt;
+  return it->second.stamp;
+}
+
+void MemoryDrives::rename(std::string_view oldName, std::string_view newName) {
+  const FileKey from = key(oldName);
+  const FileKey to = key(newName);
+  auto it = files_.find(from);
+  if (it == files_.end()) fail(dos::kFileNotFound, "cannot rename", oldName);
+  checkWritable(from.first, 0);
+  File file = std::move(it->second);
+  files_.erase(it);
+  files_[to] = std::move(file);
+}
+
+void MemoryDrives::remove(std::string_view name) {
+  const FileKey k = key(name);
+  auto it = files_.find(k);
+  if (it == files_.end()) fail(dos::kFileNotFound, "cannot delete", name);
+  checkWritable(k.first, 0);
+  if (k.first) free_[k.first] += it->second.bytes.size();
+  files_.erase(it);
+}
+
+// ------------------------------------------------------------ shared routines
+
+std::optional<int> fileSizeInRecords(const Drives& drives, std::string_view name, int recordLength) {
+  if (recordLength <= 0) return std::nullopt;
+  const auto length = drives.fileLength(name);
+  if (!length) return std::nullopt;
+  const std::uint64_t records = (*length + static_cast<std::uint64_t>(recordLength) - 1) / static_cast<std::uint64_t>(recordLength);
+  return static_cast<int>(records & 0xFFFF);
+}
+
+std::vector<std::string> dirList(const Drives& drives, char letter, std::string_view pattern, int limit, int keep) {
+  std::vector<std::string> result;
+  for (const std::string& name : drives.list(letter, pattern)) {
+    if (static_cast<int>(result.size()) >= limit) break;
+    std::string kept = name.substr(0, static_cast<std::size_t>(keep));
+    kept.resize(static_cast<std::size_t>(keep), ' ');
+    result.push_back(kept);
+  }
+  return result;
+}
+
+FileStamp fileDate(const Drives& drives, std::string_view name) {
+  try {
+    return drives.stamp(name).value_or(FileStamp{});
+  } catch (const DosError&) {
+    return FileStamp{};
+  }
+}
+
+}  // namespace lr

@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace lr {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A file name in the form the programs use: an optional drive letter and
+// colon, then an 8.3 name. Drive 0 means the current directory.
+struct DosFileName {
+  char drive = 0;
+  std::string name;  // upper case, "NAME.EXT"
+
+  // Parses "C:NAME.EXT" or "NAME.EXT". Anything that is not a plain 8.3 name
+  // (a path, "..", a wildcard, a control character) is error 64.
+  static DosFileName parse(std::string_view text);
+  std::string text() const;
+};
+
+// Directory date and time words of a file, in the packed DOS form.
+struct FileStamp {
+  std::uint16_t date = 0;  // (year - 1980) * 512 + month * 32 + day
+  std::uint16_t time = 0;  // hour * 2048 + minute * 32 + seconds / 2
+  static FileStamp of(const DateTime& when);
+};
+
+// Free space is reported as a whole number of bytes capped at this figure.
+inline constexpr std::uint64_t kMaxReportedFreeSpace = 999'999'999;
+
+// The drives of the machine: a drive letter names a folder, the current
+// directory another. Every failure is a DosError with the number the
+// programs test (53 not found, 61 disk full, 64 bad name, 68 invalid drive,
+// 70 write protected, 71 not ready).
+class Drives {
+ public:
+  virtual ~Drives() = default;
+
+  virtual bool driveExists(char letter) const = 0;
+  // Free bytes of a drive, capped; nullopt for an invalid drive.
+  virtual std::optional<std::uint64_t> freeSpace(char letter) const = 0;
+  // Length in bytes; nullopt when the file is missing.
+  virtual std::optional<std::uint64_t> fileLength(std::string_view name) const = 0;
+  bool exists(std::string_view name) const { return fileLength(name).has_value(); }
+
+  virtual Bytes readFile(std::string_view name) const = 0;
+  // Reads up to length bytes at offset; fewer at the end of the file.
+  virtual Bytes readAt(std::string_view name, std::uint64_t offset, std::size_t length) const = 0;
+  // Writes at offset, creating a missing file and extending a short one;
+  // never shortens a file.
+  virtual void writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+  // Replaces the whole file: written to a new file first and renamed over
+  // the old one only when complete.
+  virtual void replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
+  virtual void appendFile(std::string_view name, std::span<const std::uint8_t> bytes) = 0;
+  // Names of the ordinary files of a drive matching a DOS wildcard pattern
+  // ("*.LRS", "????FLX.PRN"), in listing order.
+  virtual std::vector<std::string> list(char letter, std::string_view pattern) const = 0;
+  virtual std::optional<FileStamp> stamp(std::string_view name) const = 0;
+  virtual void rename(std::string_view oldName, std::string_view newName) = 0;
+  // Deletes by exact name; a missing file is error 53.
+  virtual void remove(std::string_view name) = 0;
+
+  // Convenience forms for text.
+  std::string readText(std::string_view name) const;
+  void replaceText(std::string_view name, std::string_view text);
+  void appendText(std::string_view name, std::string_view text);
+};
+
+// True when a file name matches a DOS wildcard pattern of name and extension
+// ("*" takes the rest of its part, "?" any one character or none at the end).
+bool matchesDosPattern(std::string_view fileName, std::string_view pattern);
+
+// Drives on the host: letter X is the folder named by the environment
+// variable LR_DRIVE_X, else the folder "X" under the base folder; a letter
+// with neither is an invalid drive. Drive 0 (no letter) is the base folder.
+class HostDrives : public Drives {
+ public:
+  explicit HostDrives(std::filesystem::path base = std::filesystem::current_path());
+
+  // Maps a letter explicitly (tests and configuration).
+  void mapDrive(char letter, std::filesystem::path folder);
+
+  bool driveExists(char letter) const override;
+  std::optional<std::uint64_t> freeSpace(char letter) const override;
+  std::optional<std::uint64_t> fileLength(std::string_view name) const override;
+  Bytes readFile(std::string_view name) const override;
+  Bytes readAt(std::string_view name, std::uint64_t offset, std::size_t length) const override;
+  void writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
+  void replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) override;
+  void appendFile(std::string_view name, std::span<const std::uint8_t> bytes) override;
+  std::vector<std::string> list(char letter, std::string_view pattern) const override;
+  std::optional<FileStamp> stamp(std::string_view name) const override;
+  void rename(std::string_view oldName, std::string_view newName) override;
+  void remove(std::string_view name) override;
+
+  // The host path of a DOS name (error 64 or 68 when it has none).
+  std::filesystem::path hostPath(std::string_view name) const;
+  std::optional<std::filesystem::path> driveFolder(char letter) const;
+
+ private:
+  std::filesystem::path base_;
+  std::map<char, std::filesystem::path> mapped_;
+};
+
+// Drives held in memory, for tests: the drives that exist and their free
+// space are set by the test; files carry the stamp of the clock when written.
+class MemoryDrives : public Drives {
+ public:
+  explicit MemoryDrives(const Clock* clock = nullptr, std::string letters = "C");
+
+  void addDrive(char letter, std::uint64_t freeBytes = 10'000'000);
+  void setFreeSpace(char letter, std::uint64_t freeBytes);
+  // Every write to the drive fails with this error number (70, 71, 61 ...); 0 clears.
+  void failWrites(char letter, int errorNumber);
+  void setStamp(std::string_view name, FileStamp stamp);
+
+  bool driveExists(char letter) const override;
+  std::optional<std::uint64_t> freeSpace(char letter) const override;
+  std::optional<std::uint64_t> fileLength(std::string_view name) const override;
+  Bytes readFile(std::string_view name) const override;
+  Bytes readAt(std::string_view name, std::uint64_t offset, std::size_t length) const override;
+  void writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
+  void replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) override;
+  void appendFile(std::string_view name, std::span<const std::uint8_t> bytes) override;
+  std::vector<std::string> list(char letter, std::string_view pattern) const override;
+  std::optional<FileStamp> stamp(std::string_view name) const override;
+  void rename(std::string_view oldName, std::string_view newName) override;
+  void remove(std::string_view name) override;
+
+ private:
+  struct File {
+    Bytes bytes;
+    FileStamp stamp;
+  };
+  using FileKey = std::pair<char, std::string>;
+  FileKey key(std::string_view name) const;
+  void checkWritable(char drive, std::size_t growth) const;
+  FileStamp nowStamp() const;
+
+  const Clock* clock_;
+  std::map<char, std::uint64_t> free_;
+  std::map<char, int> failing_;
+  std::map<FileKey, File> files_;
+};
+
+// FILESIZE: number of records of the given length in a file, rounded up;
+// nullopt when the file is missing (callers that start from 0 read 0).
+std::optional<int> fileSizeInRecords(const Drives& drives, std::string_view name, int recordLength);
+
+// DIRLIST: the first `keep` characters of each matching file name on a
+// drive, in listing order, at most `limit` of them.
+std::vector<std::string> dirList(const Drives& drives, char letter, std::string_view pattern, int limit, int keep);
+
+// FILEDATE: the directory date and time words of a file; zero words when it
+// is missing.
+FileStamp fileDate(const Drives& drives, std::string_view name);
+
+}  // namespace lr

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The byte forms of the project files: 16-bit little-endian integers,
+// Microsoft Binary Format singles and doubles, and fixed-width blank-padded
+// code page 437 text. Nothing else in the system touches raw bytes.
+namespace lr::codec {
+
+inline constexpr std::size_t kIntBytes = 2;
+inline constexpr std::size_t kSingleBytes = 4;
+inline constexpr std::size_t kDoubleBytes = 8;
+
+std::int16_t readInt(std::span<const std::uint8_t> bytes);
+void writeInt(std::span<std::uint8_t> bytes, std::int16_t value);
+
+// Decodes a 4-byte MBF single: exponent byte last (bias 128, 0 is zero),
+// sign in bit 7 of byte 2, implied leading mantissa bit.
+float readSingle(std::span<const std::uint8_t> bytes);
+// Encodes a single. Values too small for MBF become zero; infinities, NaN
+// and values too large are error 6 (overflow).
+void writeSingle(std::span<std::uint8_t> bytes, float value);
+
+double readDouble(std::span<const std::uint8_t> bytes);
+void writeDouble(std::span<std::uint8_t> bytes, double value);
+
+// Text of a fixed-width field with its blanks kept.
+std::string readText(std::span<const std::uint8_t> bytes);
+// Writes text cut or blank-padded to the field's width.
+void writeText(std::span<std::uint8_t> bytes, std::string_view text);
+
+// Text cut or blank-padded to a width.
+std::string fixedWidth(std::string_view text, std::size_t width);
+
+}  // namespace lr::codec

@@ -1,0 +1,168 @@
+#include "tenants/tenant_file.h"
+
+#include <algorithm>
+
+#include "background/store_map.h"
+#include "platform/dos_error.h"
+#include "shared/session.h"
+
+namespace lr {
+
+OptionChain walkOptionChain(int firstRecord, int recordCount, const std::function<ChainLink(int record)>& readLink) {
+  OptionChain chain;
+  if (firstRecord < 1 || firstRecord > recordCount) {
+    chain.cut = true;
+    return chain;
+  }
+  int record = firstRecord;
+  ChainLink link = readLink(record);
+  while (true) {
+    chain.records.push_back(record);
+    const int next = link.nextOption;
+    if (next == 0) break;
+    const bool damaged = next < 1 || next > recordCount ||
+                         std::find(chain.records.begin(), chain.records.end(), next) != chain.records.end();
+    if (damaged || static_cast<int>(chain.records.size()) >= kMaxChainRecords) {
+      chain.cut = true;
+      break;
+    }
+    link = readLink(next);
+    if (link.status != TenantRecordStatus::OPTION_RECORD) {
+      chain.cut = true;
+      break;
+    }
+    record = next;
+  }
+  return chain;
+}
+
+TenantFile::TenantFile(Drives& drives, ResidentStore& store, std::string fileName)
+    : drives_(drives), store_(store), fileName_(std::move(fileName)) {}
+
+TenantFile TenantFile::ofProject(Session& session) {
+  return TenantFile(session.drives(), session.store, fileNameOf(session.state));
+}
+
+std::string TenantFile::fileNameOf(const SharedState& state) { return state.projectFile(".LRT"); }
+
+int TenantFile::recordCount() const { return fileSizeInRecords(drives_, fileName_, kRecordBytes).value_or(0); }
+
+bool TenantFile::holds(int record) const { return record >= 1 && record <= recordCount(); }
+
+void TenantFile::requireInside(int record, int errorNumber) const {
+  if (!holds(record)) throw DosError(errorNumber, fileName_ + " record " + std::to_string(record));
+}
+
+void TenantFile::loadRecord(int record) {
+  requireInside(record, dos::kInputPastEnd);
+  store_.loadRecord(drives_, fileName_, record - 1, kRecordBytes, store_map::kTenantRecordBuffer);
+}
+
+void TenantFile::saveRecord(int record) {
+  if (record < 1 || record > recordCount() + 1) {
+    throw DosError(dos::kBadRecordNumber, fileName_ + " record " + std::to_string(record));
+  }
+  store_.saveRecord(drives_, fileName_, record - 1, kRecordBytes, store_map::kTenantRecordBuffer);
+}
+
+TenantRecord TenantFile::read(int record) {
+  loadRecord(record);
+  return TenantRecord::fromStore(store_);
+}
+
+void TenantFile::write(int record, const TenantRecord& tenant) {
+  tenant.toStore(store_);
+  saveRecord(record);
+}
+
+void TenantFile::peekHeader(int record) {
+  requireInside(record, dos::kInputPastEnd);
+  store_.loadRecord(drives_, fileName_, kHeadersPerRecord * (record - 1), kHeaderBytes, store_map::kTenantHeaderPeek);
+}
+
+void TenantFile::pokeHeader(int record) {
+  requireInside(record, dos::kBadRecordNumber);
+  store_.saveRecord(drives_, fileName_, kHeadersPerRecord * (record - 1), kHeaderBytes, store_map::kTenantHeaderPeek);
+}
+
+TenantHeaderPeek TenantFile::readHeader(int record) {
+  peekHeader(record);
+  return TenantHeaderPeek::fromStore(store_);
+}
+
+void TenantFile::writeHeader(int record, const TenantHeaderPeek& header) {
+  requireInside(record, dos::kBadRecordNumber);
+  header.toStore(store_);
+  pokeHeader(record);
+}
+
+OptionChain TenantFile::optionChain(int firstRecord) {
+  return walkOptionChain(firstRecord, recordCount(), [this](int record) {
+    const TenantHeaderPeek header = readHeader(record);
+    return ChainLink{header.status(), header.nextOption()};
+  });
+}
+
+std::optional<int> TenantFile::tenantRecord(SharedState& state, int tenantNumber) const {
+  const int tenants = std::clamp<int>(state.tenant_count(), 0, SharedState::kMaxTenants);
+  if (tenantNumber < 1 || tenantNumber > tenants) return std::nullopt;
+  const int record = state.tenant_order[static_cast<std::size_t>(tenantNumber)];
+  if (!holds(record)) return std::nullopt;
+  return record;
+}
+
+std::optional<int> TenantFile::referenceTenantRecord(SharedState& state, int referenceNumber) const {
+  constexpr int kMaxReferenceTenants = 9;
+  const int references = std::clamp<int>(state.reference_tenant_count(), 0, kMaxReferenceTenants);
+  if (referenceNumber < 1 || referenceNumber > references) return std::nullopt;
+  const int record = state.reference_tenant_record(referenceNumber);
+  if (!holds(record)) return std::nullopt;
+  return record;
+}
+
+bool TenantFile::freeListTrusted(SharedState& state) {
+  const int head = state.free_record_head();
+  if (state.free_record_count() <= 0 || !holds(head)) return false;
+  return readHeader(head).hasStatus(TenantRecordStatus::VACANT_RECORD);
+}
+
+std::optional<int> TenantFile::popFreeRecord(SharedState& state) {
+  if (!freeListTrusted(state)) {
+    state.free_record_head() = 0;
+    state.free_record_count() = 0;
+    return std::nullopt;
+  }
+  const int record = state.free_record_head();
+  // The vacant record's header is in the peek from the trust check.
+  const int link = TenantHeaderPeek::fromStore(store_).freeLink();
+  state.free_record_count() = static_cast<std::int16_t>(state.free_record_count() - 1);
+  const bool linkUsable = link >= 1 && link != record && holds(link);
+  if (state.free_record_count() == 0 || !linkUsable) {
+    // The list ends here, or its next link is damaged: it is empty from now
+    // on until the re-sort rebuilds it.
+    state.free_record_head() = 0;
+    state.free_record_count() = 0;
+  } else {
+    state.free_record_head() = static_cast<std::int16_t>(link);
+  }
+  return record;
+}
+
+int TenantFile::allocateRecord(SharedState& state) {
+  if (const auto vacant = popFreeRecord(state)) return *vacant;
+  return recordCount() + 1;
+}
+
+bool TenantFile::freeRecord(SharedState& state, int record) {
+  requireInside(record, dos::kBadRecordNumber);
+  if (readHeader(record).hasStatus(TenantRecordStatus::VACANT_RECORD)) return false;
+  const bool listTrusted = freeListTrusted(state);
+  TenantRecord vacant;
+  vacant.vacate(listTrusted ? state.free_record_head() : 0);
+  write(record, vacant);
+  state.free_record_head() = static_cast<std::int16_t>(record);
+  state.free_record_count() = static_cast<std::int16_t>(listTrusted ? state.free_record_count() + 1 : 1);
+  return true;
+}
+
+}  // namespace lr

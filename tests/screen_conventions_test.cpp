@@ -1,0 +1,165 @@
+#include "shared/screen_conventions.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace lr {
+namespace {
+
+TEST(KeyScript, NamedAndPlainKeys) {
+  const auto parsed = ScriptKeyboard::parse("a{ENTER}{F10}{ctrlend}{{{UP}");
+  const std::vector<Key> expected{Key::plain('a'), Key::plain(13), Key::scan(68), Key::scan(117), Key::plain('{'),
+                                  Key::scan(72)};
+  EXPECT_EQ(parsed, expected);
+  EXPECT_THROW(ScriptKeyboard::parse("{NOPE}"), std::invalid_argument);
+}
+
+TEST(KeyScript, RunningOutIsAClearFailure) {
+  ScriptKeyboard keyboard("x");
+  EXPECT_EQ(keyboard.waitKey(), Key::plain('x'));
+  EXPECT_THROW(keyboard.waitKey(), KeyScriptExhausted);
+}
+
+TEST(KeyScript, CapsLockUpperCasesLetters) {
+  ScriptKeyboard keyboard("ab1");
+  keyboard.forceCapsLock();
+  EXPECT_EQ(keyboard.waitKey(), Key::plain('A'));
+  EXPECT_EQ(keyboard.waitKey(), Key::plain('B'));
+  EXPECT_EQ(keyboard.waitKey(), Key::plain('1'));
+}
+
+struct Conventions : ::testing::Test {
+  test::TestMachine m;
+};
+
+TEST_F(Conventions, HeaderAndPromptLine) {
+  m.session.state.project_designator = "AB12";
+  screenHeader(m.session, "MAIN MENU", 7, 36);
+  promptLine(m.session);
+  EXPECT_EQ(m.row(1, 1, 15), " LEASORIA +gold");
+  EXPECT_EQ(m.row(1, 67), "Project: AB12");
+  EXPECT_EQ(m.row(7, 36), "MAIN MENU");
+  EXPECT_EQ(m.row(25, 5), "For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9");
+  m.session.state.project_designator = "    ";
+  screenHeader(m.session, "X", 2, 40, true);
+  EXPECT_EQ(m.row(1, 67), "Project: None");
+}
+
+TEST_F(Conventions, BoxSelectWrapsBothWays) {
+  struct Case {
+    const char* keys;
+    int expectedRow;
+  };
+  const Case cases[] = {
+      {"{ENTER}", 10},
+      {"{UP}{ENTER}", 13},           // above the first row: the last
+      {"{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}", 10},  // below the last row: the first
+      {"{DOWN}x{F10}{LEFT}{ENTER}", 11},        // other keys are ignored
+  };
+  for (const auto& c : cases) {
+    m.type(c.keys);
+    EXPECT_EQ(boxSelect(m.session, 10, 13, 23, 10), c.expectedRow) << c.keys;
+  }
+}
+
+TEST_F(Conventions, RawBoxSelectReportsItsExits) {
+  m.type("{DOWN}{ESC}{F10}{F8}{DEL}{DEL}{ENTER}");
+  EXPECT_EQ(boxSelectRaw(m.session, 5, 7, 10, 5).exit, RawSelectExit::Escape);
+  EXPECT_EQ(boxSelectRaw(m.session, 5, 7, 10, 5).exit, RawSelectExit::F10);
+  EXPECT_EQ(boxSelectRaw(m.session, 5, 7, 10, 5).exit, RawSelectExit::Help);
+  EXPECT_EQ(boxSelectRaw(m.session, 5, 7, 10, 5, true).exit, RawSelectExit::Delete);
+  const RawSelection chosen = boxSelectRaw(m.session, 5, 7, 10, 6);  // Del ignored without a meaning
+  EXPECT_EQ(chosen.exit, RawSelectExit::Chosen);
+  EXPECT_EQ(chosen.row, 6);
+}
+
+TEST_F(Conventions, ConfirmBoxMovesTheMark) {
+  m.screen.printAt(8, 30, "[ ] Yes");
+  m.screen.printAt(9, 30, "[ ] No");
+  m.type("{DOWN}{ENTER}");
+  EXPECT_FALSE(confirmBox(m.session, 8, 31, true));
+  EXPECT_EQ(m.row(8, 30), "[ ] Yes");
+  EXPECT_EQ(m.row(9, 30), "[X] No");
+  m.type("{ENTER}");  // cursor starts on the current value
+  EXPECT_FALSE(confirmBox(m.session, 8, 31, false));
+  EXPECT_EQ(m.row(9, 30), "[X] No");
+}
+
+struct FieldCase {
+  const char* keys;
+  int maxLength;
+  int fillIndex;
+  CharClass charClass;
+  int entryMode;
+  const char* expected;
+};
+
+TEST_F(Conventions, FieldInputClassesAndEmptyEntries) {
+  const FieldCase cases[] = {
+      {"12a3{ENTER}", 4, 0, CharClass::Digits, 0, "123"},
+      {"-1.5/x{ENTER}", 6, 0, CharClass::Numeric, 0, "-1.5"},
+      {"Az {{z{ENTER}", 6, 0, CharClass::Printable, 0, "Az z"},  // "{" is past "z"
+      {"12345{ENTER}", 3, 0, CharClass::Digits, 0, "123"},          // past the maximum: unchanged
+      {"123{BS}4{ENTER}", 3, 0, CharClass::Digits, 0, "124"},
+      {"{ENTER}7{ENTER}", 2, 0, CharClass::Digits, 0, "7"},         // required field: empty Enter ignored
+      {"{ENTER}", 2, 1, CharClass::Digits, 0, ""},                  // "_" field: empty taken
+      {"{ENTER}", 2, 0, CharClass::Digits, 1, ""},                  // update entry: empty taken
+      {"{F1}{LEFT}5{ENTER}", 2, 0, CharClass::Digits, 0, "5"},      // extended keys never belong
+      {"{BS}{BS}9{ENTER}", 2, 0, CharClass::Digits, 0, "9"},
+  };
+  for (const auto& c : cases) {
+    m.session.state.entry_mode() = static_cast<std::int16_t>(c.entryMode);
+    m.type(c.keys);
+    m.screen.locate(5, 10);
+    const FieldEntry entry = fieldInput(m.session, c.maxLength, c.fillIndex, c.charClass);
+    EXPECT_EQ(entry.entered(), c.expected) << c.keys;
+    EXPECT_EQ(entry.text.size(), 36u);
+  }
+}
+
+TEST_F(Conventions, FieldInputRedrawsTheFill) {
+  m.screen.printAt(5, 10, fillField(m.session, 0, 4));
+  m.screen.locate(5, 10);
+  m.type("12{BS}{ENTER}");
+  EXPECT_EQ(fieldInput(m.session, 4, 0, CharClass::Digits).entered(), "1");
+  EXPECT_EQ(m.screen.text(5, 10, 4), "1\xB1\xB1\xB1");
+}
+
+TEST_F(Conventions, ProgramClassAndRefusedCharacters) {
+  const FieldInputRules noQuote{CharClass::Printable, "\"", false};
+  m.type("a\"b{ENTER}");
+  m.screen.locate(3, 3);
+  EXPECT_EQ(fieldInput(m.session, 5, 0, CharClass::ProgramDefined, noQuote).entered(), "ab");
+  const FieldInputRules installer{CharClass::Numeric, "", true};
+  m.type("{ENTER}");
+  EXPECT_EQ(fieldInput(m.session, 2, 0, CharClass::Digits, installer).entered(), "");
+}
+
+TEST_F(Conventions, CapsLockIsForcedUnlessBypassed) {
+  capsLockForce(m.session);
+  EXPECT_EQ(m.keyboard.capsLockForced(), 1);
+  m.session.state.bypass_keyboard_control() = 1;
+  capsLockForce(m.session);
+  EXPECT_EQ(m.keyboard.capsLockForced(), 1);
+  capsLockForce(m.session, true);
+  EXPECT_EQ(m.keyboard.capsLockForced(), 2);
+}
+
+TEST_F(Conventions, BlinkEmphasisTakesTheForegroundOfRowTwo) {
+  m.screen.setColor(14, 1);
+  m.screen.setCell(2, 1, ' ');
+  m.screen.setColor(7, 1);
+  blinkEmphasis(m.session, 18, 28, "PRESS");
+  EXPECT_EQ(m.screen.cell(18, 28).attr, 0x80 | 0x10 | 14);
+  EXPECT_EQ(m.screen.attribute(), 0x17);
+}
+
+TEST_F(Conventions, ErrorLineShowsNumberAndPlace) {
+  errorLine(m.session, 23, 1, "ERROR _### HAS OCCURRED AT LINE _###### DURING DELETION", 61, 1234);
+  EXPECT_EQ(m.row(23), "ERROR #61 HAS OCCURRED AT LINE # 1234 DURING DELETION");
+  EXPECT_EQ(m.screen.bellCount(), 1);
+}
+
+}  // namespace
+}  // namespace lr
