@@ -17,6 +17,7 @@ build: $(BUILD)/build.ninja
 
 run: build
 	@scripts/prepare-workspace.sh $(WORKSPACE) $(BUILD)/shipped
+	@if [ ! -f $(WORKSPACE)/LRCONF12.CON ]; then cd $(WORKSPACE) && $(abspath $(BUILD))/lrinstal; fi
 	cd $(WORKSPACE) && $(abspath $(BUILD))/lr
 
 test: build

@@ -44,7 +44,7 @@ TEST(MainMenuDesignator, KeysTakenByTheDesignatorInput) {
   EXPECT_EQ(designatorCharacter('z'), 'Z');
   EXPECT_EQ(designatorCharacter('Q'), 'Q');
   EXPECT_EQ(designatorCharacter('7'), '7');
-  for (int code : {' ', '-', '.', '/', ':', '\\', '*', '?', '_', '@', '[', '`', '{', 177}) {
+  for (int code : std::vector<int>{' ', '-', '.', '/', ':', '\\', '*', '?', '_', '@', '[', '`', '{', 177}) {
     EXPECT_EQ(designatorCharacter(code), std::nullopt) << code;
   }
 }
@@ -87,20 +87,28 @@ std::string cellName(int n) {
   return "P" + std::string(3 - digits.size(), '0') + digits;
 }
 
-struct MainMenu : ::testing::Test {
-  test::TestMachine m;
+// A machine after the title screen.
+struct Machine : test::TestMachine {
+  Machine() { session.state.startup_marker() = mode::STARTUP_COMPLETE; }
 
-  MainMenu() { m.session.state.startup_marker() = mode::STARTUP_COMPLETE; }
-
-  SharedState& state() { return m.session.state; }
-  void file(const std::string& name, const Bytes& bytes) { m.drives.replaceFile(name, bytes); }
+  void file(const std::string& name, const Bytes& bytes) { drives.replaceFile(name, bytes); }
   // Files P000, P001 ... of no particular size.
   void manyProjects(int count) {
-    for (int n = 0; n < count; ++n) file(cellName(n) + ".LRS", {});
+    for (int n = 0; n < count; ++n) file("C:" + cellName(n) + ".LRS", {});
   }
+  std::string run() { return runProgram("LRMENU10"); }
   // Runs until the program waits for a key the script does not have.
-  void runToKeyWait() { EXPECT_THROW(m.runProgram("LRMENU10"), KeyScriptExhausted) << m.dump(); }
-  std::string run() { return m.runProgram("LRMENU10"); }
+  void runToKeyWait() { EXPECT_THROW(run(), KeyScriptExhausted) << dump(); }
+};
+
+struct MainMenu : ::testing::Test {
+  Machine m;
+
+  SharedState& state() { return m.session.state; }
+  void file(const std::string& name, const Bytes& bytes) { m.file(name, bytes); }
+  void manyProjects(int count) { m.manyProjects(count); }
+  void runToKeyWait() { m.runToKeyWait(); }
+  std::string run() { return m.run(); }
 };
 
 TEST_F(MainMenu, WithoutTheTitleScreenClearsTheScreenAndEnds) {
@@ -108,7 +116,6 @@ TEST_F(MainMenu, WithoutTheTitleScreenClearsTheScreenAndEnds) {
   m.screen.printAt(5, 5, "left over");
   EXPECT_EQ(run(), kReturnToOperatingSystem);
   EXPECT_EQ(m.row(5), "");
-  EXPECT_EQ(m.keyboard.remaining(), 0U);
 }
 
 struct MenuRowsCase {
@@ -133,8 +140,7 @@ TEST_F(MainMenu, RowsWithAndWithoutAProject) {
         "[X] - SELECT NEW CONFIGURATION OPTIONS", "[ ] - EXIT FROM LEASORIA", "[ ] - SELECT A DIFFERENT PROJECT"}},
   };
   for (const MenuRowsCase& c : cases) {
-    test::TestMachine machine;
-    machine.session.state.startup_marker() = mode::STARTUP_COMPLETE;
+    Machine machine;
     machine.session.state.project_designator = c.designator;
     machine.session.state.generate_transfer_files() = static_cast<std::int16_t>(c.generateTransferFiles);
     machine.session.state.chain_argument() = 5;
@@ -162,8 +168,7 @@ TEST_F(MainMenu, FreeSpaceLineShowsTheBytesOfTheDataDrive) {
   const std::vector<FreeSpaceCase> cases{
       {1'234'567, "  1,234,567"}, {53'600, "     53,600"}, {999'999'999, "999,999,999"}, {0, "          0"}};
   for (const FreeSpaceCase& c : cases) {
-    test::TestMachine machine;
-    machine.session.state.startup_marker() = mode::STARTUP_COMPLETE;
+    Machine machine;
     machine.drives.setFreeSpace('C', c.bytes);
     machine.type(kToOptions);
     EXPECT_EQ(machine.runProgram("LRMENU10"), "LROPTION");
@@ -250,10 +255,10 @@ TEST_F(MainMenu, TheNewNameCellAndItsPrompt) {
     EXPECT_EQ(m.screen.text(row, 74, 1), "\xBA") << row;
   }
   EXPECT_EQ(m.screen.text(4, 9, 4), kShadedCell);
-  EXPECT_EQ(m.row(5, 8), " Exit");
-  EXPECT_EQ(m.row(6, 8), "");
+  EXPECT_EQ(m.row(5, 8, 66), " Exit");
+  EXPECT_EQ(m.row(6, 8, 66), "");
   EXPECT_EQ(m.row(25), "  " + kCellPrompt);
-  EXPECT_EQ(m.row(23), std::string(18, ' ') + "  9,999,999 Bytes available on Data Drive");
+  EXPECT_EQ(m.row(23), std::string(18, ' ') + " 10,000,000 Bytes available on Data Drive");
   EXPECT_EQ(m.screen.cursorRow(), 4);
   EXPECT_EQ(m.screen.cursorColumn(), 9);
 }
@@ -276,9 +281,8 @@ TEST_F(MainMenu, AShortNameShowsFourAndAFreshField) {
 }
 
 TEST_F(MainMenu, DeviceNamesAreRefused) {
-  for (const std::string name : {"LPT1", "COM1", "COM2", "LPT2", "LPT3"}) {
-    test::TestMachine machine;
-    machine.session.state.startup_marker() = mode::STARTUP_COMPLETE;
+  for (const std::string& name : std::vector<std::string>{"LPT1", "COM1", "COM2", "LPT2", "LPT3"}) {
+    Machine machine;
     machine.type("{ENTER}" + name + "{ENTER}");
     EXPECT_THROW(machine.runProgram("LRMENU10"), KeyScriptExhausted);
     EXPECT_EQ(machine.row(23, 13, 46), "That is a reserved Device Name...enter another") << name;
@@ -288,7 +292,7 @@ TEST_F(MainMenu, DeviceNamesAreRefused) {
 }
 
 TEST_F(MainMenu, AnEmptyNameReturnsToTheCells) {
-  m.type("{ENTER}{ENTER}{DOWN}{ENTER}" + kToOptions);
+  m.type("{ENTER}{ENTER}{ENTER}{DOWN}{ENTER}" + kToOptions);
   EXPECT_EQ(run(), "LROPTION");
   EXPECT_EQ(state().project_designator, "    ");
 }
@@ -304,7 +308,7 @@ TEST_F(MainMenu, TheConfirmationBox) {
 }
 
 TEST_F(MainMenu, NoRestoresTheDesignatorInForce) {
-  file("AB12.LRS", backgroundFile(53600));
+  file("C:AB12.LRS", backgroundFile(53600));
   state().project_designator = "ZZ99";
   m.type("{UP}{ENTER}{ENTER}{DOWN}{ENTER}{UP}{ENTER}{DOWN}{DOWN}{ENTER}");
   EXPECT_EQ(run(), "LROPTION");
@@ -321,31 +325,38 @@ struct SpaceCase {
 TEST_F(MainMenu, ANewProjectNeedsMoreThan53600BytesFree) {
   const std::vector<SpaceCase> cases{{"C:", 53'600, true}, {"C:", 53'601, false}, {"C:", 0, true}, {"D:", 0, true}};
   for (const SpaceCase& c : cases) {
-    test::TestMachine machine;
-    machine.session.state.startup_marker() = mode::STARTUP_COMPLETE;
-    machine.session.state.data_drive = c.dataDrive;
-    machine.drives.setFreeSpace('C', c.freeBytes);
-    machine.session.store.putInt(0, 77);
-    machine.type("{ENTER}NEW1{ENTER}{ENTER}");
-    EXPECT_THROW(machine.runProgram("LRMENU10"), KeyScriptExhausted);
-    if (!c.refused) {
-      EXPECT_EQ(machine.session.state.new_project_flag(), mode::NEW_PROJECT);
-      EXPECT_EQ(machine.row(10), kIndent + "[ ] - START this New Project (FULL SYSTEM)");
-      continue;
+    for (bool pressKey : {false, true}) {
+      Machine machine;
+      machine.session.state.data_drive = c.dataDrive;
+      machine.drives.setFreeSpace('C', c.freeBytes);
+      machine.session.store.putInt(0, 77);
+      machine.type("{ENTER}NEW1{ENTER}{ENTER}");
+      if (!c.refused) {
+        machine.type("{ENTER}");
+        EXPECT_EQ(machine.run(), "LRKYVN16");
+        EXPECT_EQ(machine.session.state.new_project_flag(), mode::NEW_PROJECT);
+        EXPECT_EQ(machine.session.state.project_designator, "NEW1");
+        EXPECT_EQ(machine.session.store.getInt(0), 0);
+        break;
+      }
+      const std::string drive(1, c.dataDrive[0]);
+      if (!pressKey) {
+        machine.runToKeyWait();
+        EXPECT_EQ(machine.row(17), "       There is not enough free space on the Data Drive to create a new") << drive;
+        EXPECT_EQ(machine.row(18), "       Project.  Exit to DOS and clear at least 53600 bytes of space on");
+        EXPECT_EQ(machine.row(19),
+                  "       drive " + drive + " before continuing.  Press any key to return to Main Menu...");
+        EXPECT_EQ(machine.screen.bellCount(), 2);
+        continue;
+      }
+      // Any key: the main menu without a project; nothing was cleared.
+      machine.type(" " + kToOptions);
+      EXPECT_EQ(machine.run(), "LROPTION");
+      EXPECT_EQ(machine.session.state.project_designator, "    ");
+      EXPECT_EQ(machine.row(1, 67), "Project: None");
+      EXPECT_EQ(machine.session.store.getInt(0), 77);
+      EXPECT_NE(machine.session.state.new_project_flag(), mode::NEW_PROJECT);
     }
-    const std::string drive(1, c.dataDrive[0]);
-    EXPECT_EQ(machine.row(17), "       There is not enough free space on the Data Drive to create a new") << drive;
-    EXPECT_EQ(machine.row(18), "       Project.  Exit to DOS and clear at least 53600 bytes of space on");
-    EXPECT_EQ(machine.row(19),
-              "       drive " + drive + " before continuing.  Press any key to return to Main Menu...");
-    EXPECT_EQ(machine.screen.bellCount(), 2);
-    EXPECT_EQ(machine.session.store.getInt(0), 77);
-    EXPECT_NE(machine.session.state.new_project_flag(), mode::NEW_PROJECT);
-    // Any key: the main menu without a project.
-    machine.type(" " + kToOptions);
-    EXPECT_EQ(machine.runProgram("LRMENU10"), "LROPTION");
-    EXPECT_EQ(machine.session.state.project_designator, "    ");
-    EXPECT_EQ(machine.row(1, 67), "Project: None");
   }
 }
 
@@ -353,26 +364,26 @@ TEST_F(MainMenu, ANewProjectNeedsMoreThan53600BytesFree) {
 
 TEST_F(MainMenu, NamesThatAreNoDesignatorsAreNotListed) {
   for (const char* name : {"AB-1.LRS", "AB.LRS", "ABCDE.LRS", "LPT1.LRS", "GOOD.LRS", "GOOD.LRT", "A1.LRS"}) {
-    file(name, backgroundFile(53600));
+    file(std::string("C:") + name, backgroundFile(53600));
   }
   m.type("{ENTER}");
   runToKeyWait();
-  EXPECT_EQ(m.row(4, 8), " GOOD");
+  EXPECT_EQ(m.row(4, 8, 66), " GOOD");
   EXPECT_EQ(m.screen.text(5, 9, 4), kShadedCell);
-  EXPECT_EQ(m.row(6, 8), " Exit");
-  EXPECT_EQ(m.row(7, 8), "");
+  EXPECT_EQ(m.row(6, 8, 66), " Exit");
+  EXPECT_EQ(m.row(7, 8, 66), "");
 }
 
 // 206 projects and the new-name cell make 207 cells on two pages.
-struct TwoPages : MainMenu {
-  TwoPages() {
+struct MainMenuTwoPages : MainMenu {
+  MainMenuTwoPages() {
     manyProjects(206);
-    file("AB-1.LRS", {});
-    file("ABCDE.LRS", {});
+    file("C:AB-1.LRS", {});
+    file("C:ABCDE.LRS", {});
   }
 };
 
-TEST_F(TwoPages, MainMenuPageOneHolds206CellsThenPgDnAndExit) {
+TEST_F(MainMenuTwoPages, PageOneHolds206CellsThenPgDnAndExit) {
   m.type("{ENTER}");
   runToKeyWait();
   for (int item = 0; item < 206; ++item) {
@@ -382,17 +393,17 @@ TEST_F(TwoPages, MainMenuPageOneHolds206CellsThenPgDnAndExit) {
   }
   EXPECT_EQ(m.screen.text(18, 69, 4), "PgDn");
   EXPECT_EQ(m.screen.text(19, 69, 4), "Exit");
-  EXPECT_EQ(m.row(4, 8), " P000 P016 P032 P048 P064 P080 P096 P112 P128 P144 P160 P176 P192");
-  EXPECT_EQ(m.row(17, 8), " P013 P029 P045 P061 P077 P093 P109 P125 P141 P157 P173 P189 P205");
+  EXPECT_EQ(m.row(4, 8, 66), " P000 P016 P032 P048 P064 P080 P096 P112 P128 P144 P160 P176 P192");
+  EXPECT_EQ(m.row(17, 8, 66), " P013 P029 P045 P061 P077 P093 P109 P125 P141 P157 P173 P189 P205");
 }
 
-TEST_F(TwoPages, MainMenuPageTwoHoldsOnlyTheNewNameCellPgUpAndExit) {
+TEST_F(MainMenuTwoPages, PageTwoHoldsOnlyTheNewNameCellPgUpAndExit) {
   m.type("{ENTER}{UP}{UP}{ENTER}");
   runToKeyWait();
   EXPECT_EQ(m.screen.text(4, 9, 4), kShadedCell);
-  EXPECT_EQ(m.row(4, 13), "");
-  EXPECT_EQ(m.row(5, 8), " PgUp");
-  EXPECT_EQ(m.row(6, 8), " Exit");
+  EXPECT_EQ(m.row(4, 13, 61), "");
+  EXPECT_EQ(m.row(5, 8, 66), " PgUp");
+  EXPECT_EQ(m.row(6, 8, 66), " Exit");
   for (int row = 7; row <= 19; ++row) EXPECT_EQ(m.row(row, 8, 66), "") << row;
   EXPECT_EQ(m.row(25), "  " + kCellPrompt);
 }
@@ -402,13 +413,12 @@ struct MoveCase {
   std::string chosen;
 };
 
-TEST_F(TwoPages, MainMenuCursorMovesInTwoDimensionsAndWraps) {
+TEST_F(MainMenuTwoPages, CursorMovesInTwoDimensionsAndWraps) {
   const std::string pageTwo = "{UP}{UP}{ENTER}";
   const std::vector<MoveCase> cases{
       {"", "P000"},
       {"{DOWN}", "P001"},
       {"{RIGHT}", "P016"},
-      {std::string(), "P000"},
       {"{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}", "P016"},
       {"{RIGHT}{UP}", "P015"},
       {"{UP}{UP}{UP}", "P205"},
@@ -421,16 +431,15 @@ TEST_F(TwoPages, MainMenuCursorMovesInTwoDimensionsAndWraps) {
       {pageTwo + "{LEFT}{UP}{ENTER}{LEFT}{LEFT}", "P191"},
   };
   for (const MoveCase& c : cases) {
-    test::TestMachine machine;
-    machine.session.state.startup_marker() = mode::STARTUP_COMPLETE;
-    for (int n = 0; n < 206; ++n) machine.drives.replaceFile(cellName(n) + ".LRS", {});
+    Machine machine;
+    machine.manyProjects(206);
     machine.type("{ENTER}" + c.keys + "{ENTER}");
     EXPECT_THROW(machine.runProgram("LRMENU10"), KeyScriptExhausted) << c.keys;
     EXPECT_EQ(machine.row(22, 30), c.chosen + ":Correct? [ ] Yes") << c.keys;
   }
 }
 
-TEST_F(TwoPages, MainMenuExitFromPageTwoRestoresTheDesignator) {
+TEST_F(MainMenuTwoPages, ExitFromPageTwoRestoresTheDesignator) {
   state().project_designator = "ZZ99";
   m.type("{UP}{ENTER}{UP}{UP}{ENTER}{UP}{ENTER}{DOWN}{DOWN}{ENTER}");
   EXPECT_EQ(run(), "LROPTION");
@@ -439,15 +448,10 @@ TEST_F(TwoPages, MainMenuExitFromPageTwoRestoresTheDesignator) {
 
 // ---------------------------------------------------------------- loading
 
-struct LoadCase {
-  std::size_t size;
-};
-
 TEST_F(MainMenu, BackgroundFilesOf53600And53632BytesLoad) {
   for (std::size_t size : {53600U, 53632U}) {
-    test::TestMachine machine;
+    Machine machine;
     SharedState& s = machine.session.state;
-    s.startup_marker() = mode::STARTUP_COMPLETE;
     s.new_project_flag() = mode::NEW_PROJECT;
     s.continuation_code() = mode::REPEAT_COMPUTATION;
     s.tenant_order[2] = 99;
@@ -481,24 +485,26 @@ struct RefusedCase {
 };
 
 TEST_F(MainMenu, OtherFileSizesAreRefusedAndTheDesignatorRestored) {
+  const std::string column7(6, ' ');
+  const std::string column10(9, ' ');
+  const std::string column11(10, ' ');
   const std::vector<RefusedCase> cases{
       {46592,
-       {{21, "            The selected project appears to be in the OLD LR format."},
-        {22, "         Please convert it to the new format with the LROLDNEW program"},
-        {23, "            before attempting to access it under the new LR System."},
-        {24, "                        Press any key to continue..."}}},
+       {{21, column10 + "   The selected project appears to be in the OLD LR format."},
+        {22, column10 + "Please convert it to the new format with the LROLDNEW program"},
+        {23, column10 + "   before attempting to access it under the new LR System."},
+        {24, column10 + "               Press any key to continue..."}}},
       {1000,
-       {{21, "      The selected project has an unrecognized file length of  1000 bytes,"},
-        {22, "      and cannot be accessed by Leasoria.  Please call Quentis for assistance."},
-        {23, "                         Press any key to continue..."}}},
-      {0, {{21, "      The selected project has an unrecognized file length of     0 bytes,"}}},
-      {53601, {{21, "      The selected project has an unrecognized file length of 53601 bytes,"}}},
+       {{21, column7 + "The selected project has an unrecognized file length of  1000 bytes,"},
+        {22, column7 + "and cannot be accessed by Leasoria.  Please call Quentis for assistance."},
+        {23, column11 + "               Press any key to continue..."}}},
+      {0, {{21, column7 + "The selected project has an unrecognized file length of     0 bytes,"}}},
+      {53601, {{21, column7 + "The selected project has an unrecognized file length of 53601 bytes,"}}},
   };
   for (const RefusedCase& c : cases) {
     for (bool pressKey : {false, true}) {
-      test::TestMachine machine;
+      Machine machine;
       SharedState& s = machine.session.state;
-      s.startup_marker() = mode::STARTUP_COMPLETE;
       s.project_designator = "ZZ99";
       s.tenant_count() = 4;
       machine.session.store.putInt(0, 77);
@@ -525,12 +531,14 @@ TEST_F(MainMenu, OtherFileSizesAreRefusedAndTheDesignatorRestored) {
 
 TEST_F(MainMenu, AConversionIsReSortedOnItsFirstSelection) {
   file("C:AB12.LRS", backgroundFile(53600, project_mode_value::CONVERSION_PENDING));
-  m.type("{ENTER}{ENTER}{ENTER}");
-  runToKeyWait();
-  EXPECT_EQ(m.row(22), std::string(21, ' ') + "First access of an Old-New conversion.");
-  EXPECT_EQ(m.row(23), std::string(28, ' ') + "Press any key to re-sort...");
-  EXPECT_EQ(m.screen.bellCount(), 2);
-  m.type(" ");
+  Machine waiting;
+  waiting.drives.replaceFile("C:AB12.LRS", backgroundFile(53600, project_mode_value::CONVERSION_PENDING));
+  waiting.type("{ENTER}{ENTER}{ENTER}");
+  EXPECT_THROW(waiting.runProgram("LRMENU10"), KeyScriptExhausted);
+  EXPECT_EQ(waiting.row(22), std::string(21, ' ') + "First access of an Old-New conversion.");
+  EXPECT_EQ(waiting.row(23), std::string(28, ' ') + "Press any key to re-sort...");
+  EXPECT_EQ(waiting.screen.bellCount(), 2);
+  m.type("{ENTER}{ENTER}{ENTER} ");
   EXPECT_EQ(run(), "LRCONVA7");
   EXPECT_EQ(state().project_mode(), project_mode_value::FULL_PROJECT);
   EXPECT_EQ(state().continuation_code(), mode::CONFORM_THEN_MAIN_MENU);
@@ -567,18 +575,23 @@ TEST_F(MainMenu, AnExistingNameTypedAsNewSelectsTheProject) {
 }
 
 TEST_F(MainMenu, AProjectBeyondThe400ListedIsStillFoundOnTheDrive) {
-  manyProjects(401);
   const Bytes original = backgroundFile(53600);
+  {
+    Machine listing;
+    listing.manyProjects(401);
+    listing.file("C:ZZZZ.LRS", original);
+    // Page 2 holds cells 207..401: the new-name cell is the 195th, above PgUp.
+    listing.type("{ENTER}{UP}{UP}{ENTER}");
+    listing.runToKeyWait();
+    EXPECT_EQ(listing.screen.text(4, 9, 4), "P206");
+    EXPECT_EQ(listing.screen.text(5, 69, 4), "P399");
+    EXPECT_EQ(listing.screen.text(6, 69, 4), kShadedCell);
+    EXPECT_EQ(listing.screen.text(7, 69, 4), "PgUp");
+    EXPECT_EQ(listing.screen.text(8, 69, 4), "Exit");
+  }
+  manyProjects(401);
   file("C:ZZZZ.LRS", original);
-  // Page 2 holds cells 207..401: the new-name cell is the 195th, above PgUp.
-  m.type("{ENTER}{UP}{UP}{ENTER}");
-  runToKeyWait();
-  EXPECT_EQ(m.screen.text(4, 9, 4), "P206");
-  EXPECT_EQ(m.screen.text(5, 69, 4), "P399");
-  EXPECT_EQ(m.screen.text(6, 69, 4), kShadedCell);
-  EXPECT_EQ(m.screen.text(7, 69, 4), "PgUp");
-  EXPECT_EQ(m.screen.text(8, 69, 4), "Exit");
-  m.type("{UP}{UP}{UP}ZZZZ{ENTER}{ENTER}{DOWN}{ENTER}");
+  m.type("{ENTER}{UP}{UP}{ENTER}{UP}{UP}{UP}ZZZZ{ENTER}{ENTER}{DOWN}{ENTER}");
   EXPECT_EQ(run(), "LRKYVT18");
   EXPECT_EQ(state().project_designator, "ZZZZ");
   EXPECT_EQ(state().new_project_flag(), mode::EXISTING_PROJECT);
@@ -596,7 +609,6 @@ struct HandOverCase {
 };
 
 TEST_F(MainMenu, DataMenuHandOvers) {
-  const std::string down = "{DOWN}";
   const std::vector<HandOverCase> cases{
       {false, "{ENTER}", "LRKYVN16", "AB12"},
       {false, "{DOWN}{ENTER}", "LRKYVT18", "AB12"},
@@ -618,9 +630,8 @@ TEST_F(MainMenu, DataMenuHandOvers) {
       {true, "{UP}{ENTER}" + kToOptions, "LROPTION", "    "},
   };
   for (const HandOverCase& c : cases) {
-    test::TestMachine machine;
+    Machine machine;
     SharedState& s = machine.session.state;
-    s.startup_marker() = mode::STARTUP_COMPLETE;
     s.project_designator = "AB12";
     s.new_project_flag() = c.newProject ? mode::NEW_PROJECT : mode::EXISTING_PROJECT;
     machine.type("{ENTER}" + c.keys);

@@ -158,9 +158,9 @@ TEST(NoiSeriesMethods, GrowthProfileWithLag) {
        [](int y) {
          return std::vector<float>{100, 110, 121, 133.1f, 159.72f, 239.58f}[static_cast<std::size_t>(std::min(y, 6) - 1)];
        }},
-      // Entered years stand; year 3 grows by rate year 2.
+      // Entered years stand; year 3 grows by rate year 2, year 4 by rate year 3.
       {"two entered years", [&] { return growthProfileSeries(inputsOf(3, {10, 1000}, 1), profile, 0); },
-       [](int y) { return y == 1 ? 10.0f : y == 2 ? 1000.0f : y == 3 ? 1500.0f : 1500.0f; }},
+       [](int y) { return y == 1 ? 10.0f : y == 2 ? 1000.0f : y == 3 ? 1200.0f : 1800.0f; }},
       {"nothing entered", [&] { return growthProfileSeries(inputsOf(3, {}, 1), profile, 0); },
        [](int) { return 0.0f; }},
   });
@@ -252,12 +252,13 @@ TEST(NoiSeriesMethods, CombinationWithLagsAndReferencesOutOfRange) {
 
 TEST(NoiSeriesMethods, CombinationReadsNoReferenceBehindTheRecord) {
   const std::vector<YearlySeries> category{constantSeries(100)};
-  // 30 entered years: the references start at A(33); a count of 1e9 reads A(33) and A(34) only.
+  // 30 entered years: the references start at A(33); a count of 1e9 reads
+  // A(33) only, A(34) being the treatment.
   ItemInputs a = inputsOf(5, std::vector<float>(30, 1.0f), 1e9f, {packCombination(100, 1)});
   a[34] = packCombination(50, 1);
   const YearlySeries c = combinationSeries(a, category, {}, 0);
   EXPECT_EQ(at(c, 30), 1.0f);
-  EXPECT_EQ(at(c, 31), 150.0f);
+  EXPECT_EQ(at(c, 31), 100.0f);
 }
 
 TEST(NoiSeriesMethods, DatedInputMonthRule) {
@@ -385,7 +386,7 @@ TEST_F(NoiSeriesStore, ReferencedSeriesComeFromTheirCategories) {
   const std::vector<Case> cases{
       {"growth profile 2", 11, inputsOf(3, {100}, 2),
        [](int y) { return static_cast<float>(100.0 * std::pow(1.1, y - 1)); }},
-      // Expense 1 lagged two years: year y grows by the rate of year y - 3.
+      // Expense 1 lagged two years: year y is rate times area of year y - 2.
       {"rate 3 times area 4, own lag 2", 26, inputsOf(4, {}, 3, {4}, -2),
        [](int y) { return y <= 2 ? 0.0f : 200.0f * static_cast<float>(y - 2); }},
       // Expense 2 lags one year: year y takes its year y + 1.

@@ -1,4 +1,5 @@
 // LRCONVA5: brings the derived background series into line, writes the background file and returns to a menu.
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -12,7 +12,9 @@ namespace {
 
 using store_map::NoiCategory;
 
-constexpr int kMaxReferenceElement = kInputElements - 1;  // A(34)
+// The entered years and the parameters behind them lie in A(3)..A(33); A(34)
+// holds the treatment.
+constexpr int kLastParameterElement = store_map::kTreatmentElement - 1;
 
 // A count read from a record: its whole part, held to 0..most.
 int heldCount(float value, int most) {
@@ -104,7 +106,7 @@ int datedPairCount(InputsView inputs) {
 
 float firstParameter(InputsView inputs) {
   const int element = enteredYears(inputs) + 3;
-  if (element > kMaxReferenceElement) return 0.0f;
+  if (element > kLastParameterElement) return 0.0f;
   return inputs[static_cast<std::size_t>(element)];
 }
 
@@ -159,7 +161,7 @@ YearlySeries combinationSeries(InputsView inputs, std::span<const YearlySeries> 
   const int references = heldCount(inputs[store_map::kReferenceElement], store_map::kMaxCombinedReferences);
   for (int k = 1; k <= references; ++k) {
     const int element = entered + 2 + k;
-    if (element > kMaxReferenceElement) break;
+    if (element > kLastParameterElement) break;
     const store_map::CombinationReference reference =
         store_map::unpackCombination(inputs[static_cast<std::size_t>(element)]);
     if (reference.item < 1 || reference.item > static_cast<int>(categorySeries.size())) continue;

@@ -52,7 +52,7 @@ int enteredYears(InputsView inputs);
 // The number of dated pairs A(1), held to 0..12.
 int datedPairCount(InputsView inputs);
 // The method's first further parameter A(A(1) + 3) (area measure number,
-// percentage); 0 when it would lie outside the record.
+// percentage); 0 when it would lie behind A(33), where the treatment is.
 float firstParameter(InputsView inputs);
 // The entry a stored reference names: a whole number 1..count; nullopt for
 // anything else.
@@ -88,7 +88,7 @@ YearlySeries rateTimesAreaSeries(InputsView inputs, SeriesView marketRate, Serie
 // category, year y taking the item's year y - ownLag + lag(r) when that lies
 // in 1..31. categorySeries[r - 1] is item r of the category and
 // categoryLags[r - 1] its lag (an empty span: no lags); a reference to an
-// item outside the spans adds nothing.
+// item outside the spans adds nothing, and references are read up to A(33).
 YearlySeries combinationSeries(InputsView inputs, std::span<const YearlySeries> categorySeries,
                                std::span<const int> categoryLags, int ownLag);
 

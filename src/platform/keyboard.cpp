@@ -10,17 +10,21 @@ Key Keyboard::applyLocks(Key key) const {
   return key;
 }
 
-Key Keyboard::waitKey() { return applyLocks(readKey()); }
+Key Keyboard::trapped(Key key) const {
+  if (trap_) trap_(key);
+  return key;
+}
+
+Key Keyboard::waitKey() { return trapped(applyLocks(readKey())); }
 
 std::optional<Key> Keyboard::pollKey() {
   auto key = readKeyIfAny();
-  if (key) return applyLocks(*key);
+  if (key) return trapped(applyLocks(*key));
   return std::nullopt;
 }
 
 void Keyboard::flush() {
-  while (readKeyIfAny()) {
-  }
+  while (auto key = readKeyIfAny()) trapped(applyLocks(*key));
 }
 
 std::vector<Key> ScriptKeyboard::parse(std::string_view script) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,12 +70,23 @@ class Keyboard {
     ++forced_;
   }
 
+  // A key trap, as a program arms it around its menus and long runs (F10 to
+  // stop a report): while one is set, every key read by waitKey, pollKey or
+  // flush is handed to it first. A trap that throws leaves the routine that
+  // was reading; one that returns lets the key go on as usual.
+  using KeyTrap = std::function<void(const Key&)>;
+  void setTrap(KeyTrap trap) { trap_ = std::move(trap); }
+  void clearTrap() { trap_ = nullptr; }
+  bool trapSet() const { return static_cast<bool>(trap_); }
+
  protected:
   virtual Key readKey() = 0;
   virtual std::optional<Key> readKeyIfAny() = 0;
 
  private:
   Key applyLocks(Key key) const;
+  Key trapped(Key key) const;
+  KeyTrap trap_;
   bool capsLock_ = false;
   int forced_ = 0;
 };

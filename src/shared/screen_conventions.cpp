@@ -1,6 +1,7 @@
 #include "shared/screen_conventions.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "shared/text_format.h"
@@ -75,17 +76,32 @@ void markBox(Session& session, int row, int column, char mark) {
 }
 
 RawSelection boxSelectRaw(Session& session, int firstRow, int lastRow, int column, int startRow, bool acceptDelete) {
+  std::vector<int> rows;
+  for (int row = firstRow; row <= lastRow; ++row) rows.push_back(row);
+  return boxSelectRaw(session, rows, column, std::clamp(startRow, firstRow, lastRow), acceptDelete);
+}
+
+RawSelection boxSelectRaw(Session& session, std::span<const int> rows, int column, int startRow, bool acceptDelete) {
   Screen& screen = session.screen();
-  int row = std::clamp(startRow, firstRow, lastRow);
+  const std::size_t count = rows.size();
+  if (count == 0) return RawSelection{RawSelectExit::Escape, startRow};
+  std::size_t at = count - 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (rows[i] >= startRow) {
+      at = i;
+      break;
+    }
+  }
   screen.setCursorVisible(true);
-  RawSelection result{RawSelectExit::Chosen, row};
+  RawSelection result{RawSelectExit::Chosen, rows[at]};
   for (;;) {
+    const int row = rows[at];
     screen.locate(row, column);
     const Key key = session.keyboard().waitKey();
     if (key.isScan(keys::kUp)) {
-      row = row == firstRow ? lastRow : row - 1;
+      at = at == 0 ? count - 1 : at - 1;
     } else if (key.isScan(keys::kDown)) {
-      row = row == lastRow ? firstRow : row + 1;
+      at = at == count - 1 ? 0 : at + 1;
     } else if (key.isPlain(keys::kEnter)) {
       result = {RawSelectExit::Chosen, row};
       break;
@@ -148,6 +164,11 @@ bool inClass(int code, CharClass charClass, const FieldInputRules& rules) {
 }  // namespace
 
 FieldEntry fieldInput(Session& session, int maxLength, int fillIndex, CharClass charClass, const FieldInputRules& rules) {
+  return fieldInput(session, maxLength, fillIndex, charClass, rules, FieldInputContext{});
+}
+
+FieldEntry fieldInput(Session& session, int maxLength, int fillIndex, CharClass charClass, const FieldInputRules& rules,
+                      const FieldInputContext& context) {
   Screen& screen = session.screen();
   maxLength = std::clamp(maxLength, 1, 36);
   const char fill = fillField(session, fillIndex, 1)[0];
@@ -168,10 +189,12 @@ FieldEntry fieldInput(Session& session, int maxLength, int fillIndex, CharClass 
       continue;
     }
     if (key.isPlain(keys::kEnter)) {
-      const bool emptyTaken = rules.acceptEmptyAlways || session.state.entry_mode() == mode::UPDATE_ENTRY || fillIndex == 1;
+      const std::int16_t entryMode = context.entryMode.value_or(session.state.entry_mode());
+      const bool emptyTaken = rules.acceptEmptyAlways || entryMode == mode::UPDATE_ENTRY || fillIndex == 1;
       if (entry.length > 0 || emptyTaken) break;
       continue;
     }
+    if (key.extended && context.keyTrap && context.keyTrap(key)) break;
     if (key.extended || !inClass(key.code, charClass, rules)) continue;
     // Class 2 narrowed like class 3 by the program's refused characters.
     if (charClass == CharClass::ProgramDefined && rules.refused.find(static_cast<char>(key.code)) != std::string_view::npos) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +57,12 @@ struct RawSelection {
   int row;
 };
 RawSelection boxSelectRaw(Session& session, int firstRow, int lastRow, int column, int startRow, bool acceptDelete = false);
+// The same over rows that need not follow each other (a menu with gap rows):
+// Up and Down step to the neighbouring listed row and wrap at the ends. A
+// start row that is not listed starts on the next listed row below it (the
+// last row when none is).
+RawSelection boxSelectRaw(Session& session, std::span<const int> rows, int column, int startRow,
+                          bool acceptDelete = false);
 
 // Yes/No box: "Yes" on yesRow, "No" on the row below, boxes at `column`.
 // With a current value its "X" is shown and the cursor starts there; picking
@@ -71,6 +80,16 @@ struct FieldInputRules {
   bool acceptEmptyAlways = false;         // an empty Enter always returns
 };
 
+// What a program adds to the field input around one call.
+struct FieldInputContext {
+  // The program's own first-entry or update flag of the screen, in place of
+  // entry_mode, for programs that keep one.
+  std::optional<std::int16_t> entryMode;
+  // The program's key traps while the input waits (help, restart, terminator
+  // keys): called with every extended key; true ends the input at once.
+  std::function<bool(const Key&)> keyTrap;
+};
+
 struct FieldEntry {
   std::string text;  // the work string: entered characters then blanks, 36 in all
   int length = 0;
@@ -83,6 +102,8 @@ struct FieldEntry {
 // for an "_" field (fill index 1), or when the program's rules say so.
 FieldEntry fieldInput(Session& session, int maxLength, int fillIndex, CharClass charClass,
                       const FieldInputRules& rules = {});
+FieldEntry fieldInput(Session& session, int maxLength, int fillIndex, CharClass charClass,
+                      const FieldInputRules& rules, const FieldInputContext& context);
 
 // The fill character of an input field, repeated over its width.
 std::string fillField(const Session& session, int fillIndex, int width);

@@ -87,7 +87,8 @@ std::vector<std::string> storeReferenceEntries(Session& session, int list);
 // The "Available Refs:" list at columns 66..80 from row 4: the entries in
 // columns of 17 from row 5, column 67, "Exit" behind the last. The cursor
 // starts on entry `startEntry` (1..; otherwise on the first) and moves
-// with the arrows; Enter picks. Returns the entry picked, 0 for "Exit" or an
+// with the arrows; Enter picks. At most 50 entries are offered (three
+// columns). Returns the entry picked, 0 for "Exit" or an
 // empty list (which shows "None" and returns at once). The list area and
 // row 25 are cleared afterwards and the cursor goes back.
 int pickReference(Session& session, const std::vector<std::string>& entries, int startEntry = 0,

@@ -1,6 +1,10 @@
 // LROPTION: the configuration options. Changes the installation's settings
 // in the shared state, then saves them to the configuration file or reads
 // the file back to undo them, and returns to the main menu.
+#include <array>
+#include <optional>
+#include <string>
+
 #include "platform/dos_error.h"
 #include "shared/configuration.h"
 #include "shared/program_registry.h"
@@ -13,7 +17,7 @@ namespace lr {
 
 namespace {
 
-const ConfigurationScreenStyle kStyle{"CONFIGURATION OPTIONS", 31, {}};
+const ConfigurationScreenStyle& kStyle = kConfigurationOptionsStyle;
 
 constexpr int kMenuBoxColumn = 17;
 
@@ -259,7 +263,7 @@ bool saveToFile(Session& session) {
     Screen& screen = session.screen();
     screen.bell();
     screen.printAt(21, 1,
-                   "     The configuration file LRCONF12.CON was not saved: error " + std::to_string(error.number()) +
+                   "     LRCONF12.CON was not saved: error " + std::to_string(error.number()) +
                        ", " + std::string(dosErrorMeaning(error.number())) + ".");
     screen.printAt(22, 1, "     The old file is unchanged.  Press any key to return to the options...");
     anyKeyWait(session);

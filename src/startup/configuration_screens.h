@@ -19,6 +19,16 @@ struct ConfigurationScreenStyle {
   FieldInputRules input;   // the program's own field input rules
 };
 
+// The configuration program: its field input takes an empty entry only in
+// update mode or in an "_" field.
+inline const ConfigurationScreenStyle kConfigurationOptionsStyle{"CONFIGURATION OPTIONS", 31, {}};
+// The installer: its field input returns at once on any empty entry.
+inline const ConfigurationScreenStyle kInstallerStyle = [] {
+  ConfigurationScreenStyle style{"Installation Procedure", 30, {}};
+  style.input.acceptEmptyAlways = true;
+  return style;
+}();
+
 // Clears the screen and shows the product title at (1, 1) and the title at
 // (2, titleColumn).
 void programHeader(Session& session, std::string_view title, int titleColumn);

@@ -501,7 +501,7 @@ class MainMenu {
     }
     state_.clearProject();
     screen_.printAt(23, 18, "Please wait while the buffer is being cleared");
-    session_.store.clear();
+    session_.store.clear();  // every byte from -32300 to +32299
     previousDesignator_ = kNoProject;
     state_.new_project_flag() = mode::NEW_PROJECT;
     state_.continuation_code() = mode::NO_CONTINUATION;
