@@ -257,6 +257,21 @@ TEST_F(BackgroundFileTest, PaddedFileKeepsItsLengthAndPadding) {
   EXPECT_EQ(fileBytes(written, 0, 53600), imageOf(m.session.store));
 }
 
+TEST_F(BackgroundFileTest, SmallRecordsNeedNoRoomOnAFullDisk) {
+  fillStore(m.session.store, 1);
+  writeImage(m.session);
+  const Bytes before = file();
+  fillStore(m.session.store, 2);
+  m.drives.setFreeSpace('C', 0);
+  writeProjectArraysAndSortLists(m.session);
+  const Bytes after = file();
+  ASSERT_EQ(after.size(), before.size());
+  // Bytes 0..895 and 51200..53599 are rewritten from the store; the rest stays.
+  EXPECT_TRUE(std::equal(after.begin() + 896, after.begin() + 51200, before.begin() + 896));
+  EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + 51200, after.end()),
+            std::vector<std::uint8_t>(m.session.store.bytes(-21300, 2400).begin(), m.session.store.bytes(-21300, 2400).end()));
+}
+
 TEST_F(BackgroundFileTest, FailedWriteLeavesTheOldFileAndReportsTheError) {
   struct Case {
     int error;
@@ -280,6 +295,9 @@ TEST_F(BackgroundFileTest, FailedWriteLeavesTheOldFileAndReportsTheError) {
       m.drives.failWrites('C', c.error);
     }
     for (auto write : writers) {
+      // The small records go in place into a complete file: a full disk does not stop them.
+      const bool inPlace = write == &writeProjectArraysAndSortLists || write == &writeProjectArrays;
+      if (c.full_disk && inPlace) continue;
       try {
         write(m.session);
         ADD_FAILURE() << "no error " << c.error;

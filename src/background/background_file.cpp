@@ -42,6 +42,24 @@ void writeRecords(Session& session, std::initializer_list<RecordScheme> schemes)
   session.drives().replaceFile(name, file);
 }
 
+// The small records (the saved shared state, the sort lists) go in place
+// into a complete background file, so that saving a tenant on a nearly full
+// drive needs no room for a second copy; any other file is rebuilt whole.
+void writeSmallRecords(Session& session, std::initializer_list<RecordScheme> schemes) {
+  const std::string name = fileName(session.state);
+  const auto length = session.drives().fileLength(name);
+  if (!length || !isAcceptedLength(*length)) {
+    writeRecords(session, schemes);
+    return;
+  }
+  storeProjectArrays(session);
+  for (const RecordScheme& scheme : schemes) {
+    for (int record = scheme.first; record <= scheme.last; ++record) {
+      session.drives().writeAt(name, scheme.fileOffset(record), session.store.bytes(scheme.storeOffset(record), scheme.length));
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> fileOffsetOf(int storeOffset) {
@@ -94,10 +112,10 @@ void storeProjectArrays(Session& session) {
 void writeImage(Session& session) { writeRecords(session, {kMainImageRecords, kSortListRecords}); }
 
 void writeProjectArraysAndSortLists(Session& session) {
-  writeRecords(session, {kSavedStateRecord, kSortListRecords});
+  writeSmallRecords(session, {kSavedStateRecord, kSortListRecords});
 }
 
-void writeProjectArrays(Session& session) { writeRecords(session, {kSavedStateRecord}); }
+void writeProjectArrays(Session& session) { writeSmallRecords(session, {kSavedStateRecord}); }
 
 void writeMainImage(Session& session) { writeRecords(session, {kMainImageRecords}); }
 

@@ -208,7 +208,7 @@ void ReportFramework::openDestination(ReportDestination destination) {
       break;
     case ReportDestination::SCREEN:
       outputName_ = std::string(kScreenDevice);
-      if (layout.screen_blanks_row_25) screen.printAt(25, 1, blanks(79));
+      screen.clearRow(25);
       if (!layout.screen_legend.empty()) screen.printAt(25, layout.screen_legend_column, layout.screen_legend);
       break;
   }
@@ -247,21 +247,28 @@ void ReportFramework::openFile(std::string name, int pageLength, int figureColum
   channel_ = std::make_unique<FileChannel>(session_.drives(), outputName_);
 }
 
-void ReportFramework::showPrinterPrompt() {
+void ReportFramework::showPrinterPrompt(int printerError) {
   const PrinterPromptLayout& prompt = settings_.printer;
   Screen& screen = session_.screen();
   screenHeader();
   screen.printAt(prompt.legend_row, prompt.legend_column, prompt.legend);
   screen.printAt(prompt.first_row, prompt.column, prompt.first_line);
   screen.printAt(prompt.first_row + 1, prompt.column, prompt.second_line);
+  if (printerError != 0) {
+    const int row = prompt.error_row > 0 ? prompt.error_row : prompt.first_row + 3;
+    screen.printAt(row, 1,
+                   centred(formatTemplate("PRINTER ERROR _### - ", printerError) +
+                           upperCase(dosErrorMeaning(printerError))));
+  }
   screen.bell();
 }
 
 void ReportFramework::printerReady() {
   const PrinterPromptLayout& prompt = settings_.printer;
   Printer& printer = session_.printer();
+  int printerError = 0;
   for (;;) {
-    showPrinterPrompt();
+    showPrinterPrompt(printerError);
     anyKeyWait(session_);
     try {
       const std::string test(1, prompt.test_form_feed && state().use_form_feed() == 1 ? kFormFeed : ' ');
@@ -272,24 +279,28 @@ void ReportFramework::printerReady() {
       break;
     } catch (const DosError& error) {
       if (!isPrinterError(error.number())) throw;
+      printerError = error.number();
     }
   }
   screenHeader();
   if (!prompt.stop_text.empty()) session_.screen().printAt(prompt.stop_row, prompt.stop_column, prompt.stop_text);
 }
 
-// A printer error during the output shows the readiness prompt; after a key
-// the same bytes are sent again, so that nothing printed so far is lost.
+// A printer error during the output shows the readiness prompt with the
+// error; after a key the same bytes are sent again, so that nothing printed
+// so far is lost.
 void ReportFramework::sendToPrinter(std::string_view bytes) {
   const PrinterPromptLayout& prompt = settings_.printer;
   for (;;) {
+    int printerError = 0;
     try {
       session_.printer().send(bytes);
       return;
     } catch (const DosError& error) {
       if (!isPrinterError(error.number())) throw;
+      printerError = error.number();
     }
-    showPrinterPrompt();
+    showPrinterPrompt(printerError);
     anyKeyWait(session_);
     screenHeader();
     if (!prompt.stop_text.empty()) session_.screen().printAt(prompt.stop_row, prompt.stop_column, prompt.stop_text);
@@ -305,7 +316,6 @@ void ReportFramework::requireOutput() const {
 void ReportFramework::write(std::string_view bytes) {
   requireOutput();
   channel_->write(bytes);
-  static_assert(kWritesBetweenStopChecks > 0);
   if (!toScreen() && ++writesSinceStopCheck_ >= kWritesBetweenStopChecks) watchForStop();
 }
 

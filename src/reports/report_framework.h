@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -154,8 +155,7 @@ struct DestinationLayout {
   int file_stop_column = 18;
   std::string file_stop_text = "[F10] = Stop report and return to Report Menu";
 
-  // SCREEN: the legend on row 25 while the pages are shown.
-  bool screen_blanks_row_25 = false;
+  // SCREEN: the legend on row 25 (blanked first) while the pages are shown.
   int screen_legend_column = 6;
   std::string screen_legend = "[ANY KEY] = Next page   [F10] = Stop report and return to Report Menu";
 };
@@ -169,6 +169,9 @@ struct PrinterPromptLayout {
   int column = 9;
   std::string first_line = "Please make sure that the printer is ready to print and the print";
   std::string second_line = " head is at the top of a page.  Then press any key to continue.";
+  // After a printer error (24, 25, 27) the prompt names it on this row,
+  // centred: "PRINTER ERROR #27 - OUT OF PAPER". 0: two rows below the prompt.
+  int error_row = 0;
   // A form feed in place of the blank when use_form_feed is 1.
   bool test_form_feed = false;
   // The blank (or form feed) goes before the control sequences, not after.
@@ -271,7 +274,8 @@ class ReportFramework {
   // Output to a file of the report's own (an import file): no message.
   void openFile(std::string name, int pageLength, int figureColumns);
   // PrinterReady: prompt, key, control sequences and test output, until the
-  // printer takes them (errors 24, 25 and 27 show the prompt again).
+  // printer takes them (errors 24, 25 and 27 show the prompt again, naming
+  // the error).
   void printerReady();
 
   ReportDestination destination() const { return destination_; }
@@ -333,7 +337,7 @@ class ReportFramework {
   void columnHeadings();
   int topLines() const;
   void keepPageLengthAbove(int lines);
-  void showPrinterPrompt();
+  void showPrinterPrompt(int printerError);
   void sendToPrinter(std::string_view bytes);
   void requireOutput() const;
 

@@ -216,6 +216,7 @@ TenantGroup selectGroup(ReportFramework& report, const TenantSelectionLayout& la
           group.index = k;
           group.number = *value;
           group.name = session.store.get(names.name(k));
+          showAccepted(session, chosenRow, field, kCodeWidth, *value);
           screen.printAt(chosenRow, layout.name_column, group.name);
           return group;
         }

@@ -9,6 +9,7 @@
 #include "platform/dos_error.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
+#include "tenants/tenant_save.h"
 
 namespace lr {
 
@@ -118,13 +119,8 @@ class TenantPrologue {
   // into the background file. A failed write keeps everything in the store
   // and the shared state; the next save of the project writes it.
   void saveProjectArrays() {
-    if (state_.free_record_head() == 0 || state_.free_record_count() == 0) {
-      state_.free_record_head() = 0;
-      state_.free_record_count() = 0;
-    }
-    background_file::storeProjectArrays(session_);
     try {
-      background_file::writeProjectArrays(session_);
+      lr::saveProjectArrays(session_);
     } catch (const DosError& error) {
       showWriteFailed(error);
     }

@@ -23,6 +23,14 @@ constexpr int kMaxOptionNumber = 9;
 
 void markResortNeeded(SharedState& state) { state.pending_mode() = mode::RESORT_NEEDED; }
 
+// A free list with a head but no count, or a count but no head, is saved as empty.
+void emptyHalfSetFreeList(SharedState& state) {
+  if (state.free_record_head() == 0 || state.free_record_count() == 0) {
+    state.free_record_head() = 0;
+    state.free_record_count() = 0;
+  }
+}
+
 bool isLiveTenantRecord(const TenantHeaderPeek& header) {
   return header.hasStatus(Status::BASE_LEASE_RECORD) || header.hasStatus(Status::OPTION_RECORD);
 }
@@ -433,20 +441,12 @@ TenantSaveResult saveTenant(Session& session, TenantEntryState& entry, TenantRec
 }
 
 void saveProjectArrays(Session& session) {
-  SharedState& state = session.state;
-  if (state.free_record_head() == 0 || state.free_record_count() == 0) {
-    state.free_record_head() = 0;
-    state.free_record_count() = 0;
-  }
+  emptyHalfSetFreeList(session.state);
   background_file::writeProjectArrays(session);
 }
 
 void saveProjectArraysAndSortLists(Session& session) {
-  SharedState& state = session.state;
-  if (state.free_record_head() == 0 || state.free_record_count() == 0) {
-    state.free_record_head() = 0;
-    state.free_record_count() = 0;
-  }
+  emptyHalfSetFreeList(session.state);
   background_file::writeProjectArraysAndSortLists(session);
 }
 

@@ -153,7 +153,8 @@ struct TenantSaveResult {
 // check comes before anything is written. A damaged tenant_order or
 // reference entry (outside the file, not the tenant's kind of record) or a
 // full tenant order is refused with a DosError before anything changes; a
-// failed write leaves the order, the lists and the counts as they were.
+// failed write leaves the order, the lists and the counts as they were (the
+// DosError reaches the caller).
 TenantSaveResult saveTenant(Session& session, TenantEntryState& entry, TenantRecord& record);
 
 // save_project_arrays: free_record_head and free_record_count both 0 when
