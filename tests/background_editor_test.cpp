@@ -12,16 +12,12 @@
 namespace lr {
 namespace {
 
-const std::string kShade(1, '\xB1');
-const std::string kMenuIndent = "                   [ ] - ";
-const std::string kBoxPrompt = "For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9";
-constexpr char kFile[] = "C:AB12.LRS";
+using test::kBoxPrompt;
+using test::kShade;
+using test::repeat;
 
-std::string repeat(std::string_view keys, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += keys;
-  return all;
-}
+const std::string kMenuIndent = "                   [ ] - ";
+constexpr char kFile[] = "C:AB12.LRS";
 
 // The keys that move the main menu cursor from row 6 to a row.
 std::string toMenuRow(int row) {

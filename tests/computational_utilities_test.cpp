@@ -82,11 +82,11 @@ TEST(ComputationalUtilities, CpiBaseValues) {
 // until the keys run out.
 std::unique_ptr<test::TestMachine> utilitiesAfter(const std::string& keys,
                                                   const std::function<void(SharedState&)>& prepare = {}) {
-  auto machine = std::make_unique<test::TestMachine>();
-  if (prepare) prepare(machine->session.state);
-  machine->type(keys);
-  EXPECT_THROW(runComputationalUtilities(machine->session), KeyScriptExhausted) << keys;
-  return machine;
+  return test::machineAfterKeys(
+      keys, [](test::TestMachine& machine) { runComputationalUtilities(machine.session); },
+      [&](test::TestMachine& machine) {
+        if (prepare) prepare(machine.session.state);
+      });
 }
 
 struct ComputationalUtilitiesScreens : ::testing::Test {
@@ -253,11 +253,9 @@ TEST_F(ComputationalUtilitiesScreens, CpiStartYearLimits) {
       {"85{ENTER}99{ENTER}0{ENTER}90{ENTER}", 3, "1989"},
   };
   for (const Case& c : cases) {
-    test::TestMachine machine;
-    machine.type(std::string("{DOWN}{DOWN}{ENTER}x") + c.keys + "100{ENTER}0{ENTER}");
-    EXPECT_THROW(runComputationalUtilities(machine.session), KeyScriptExhausted);
-    EXPECT_EQ(machine.screen.bellCount(), c.bells) << c.keys;
-    EXPECT_EQ(machine.row(20, 25), std::string("Index value on Dec, ") + c.year + " is 100.00") << c.keys;
+    const auto machine = utilitiesAfter(std::string("{DOWN}{DOWN}{ENTER}x") + c.keys + "100{ENTER}0{ENTER}");
+    EXPECT_EQ(machine->screen.bellCount(), c.bells) << c.keys;
+    EXPECT_EQ(machine->row(20, 25), std::string("Index value on Dec, ") + c.year + " is 100.00") << c.keys;
   }
 }
 

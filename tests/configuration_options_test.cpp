@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,39 +11,29 @@
 namespace lr {
 namespace {
 
-const std::string kBlanks(60, ' ');
-const std::string kShade(1, '\xB1');
+using test::kBlankSequence;
+using test::kBoxPrompt;
+using test::kShade;
+using test::repeat;
 
 // Keys that choose item 1..10 of the options menu; the cursor starts on
 // item 10 (row 18) and Down from there wraps to item 1.
 std::string menuItem(int item) {
   if (item == 10) return "{ENTER}";
   if (item == 9) return "{UP}{ENTER}";
-  std::string keys;
-  for (int i = 0; i < item; ++i) keys += "{DOWN}";
-  return keys + "{ENTER}";
-}
-
-std::string repeat(std::string_view keys, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += keys;
-  return all;
+  return repeat("{DOWN}", item) + "{ENTER}";
 }
 
 // A configuration line other than the defaults, written by hand.
 const std::string kSequenceOne = "027069" + std::string(54, ' ');
-const std::string kFileLine = "\"D:\",\"E:\",1,12,60,1,0,1,0,1,2,0,5,0,21,\"" + kSequenceOne + "\",\"" + kBlanks + "\",\"" +
-                              kBlanks + "\",\"" + kBlanks + "\",\"" + kBlanks + "\"\r\n";
+const std::string kFileLine = test::configurationLine("\"D:\",\"E:\",1,12,60,1,0,1,0,1,2,0,5,0,21", {kSequenceOne});
+
+void runOptions(test::TestMachine& machine) { machine.runProgram("LROPTION"); }
 
 // Plays the keys from the start of LROPTION on a fresh machine, prepared
 // first, until the keys run out.
-std::unique_ptr<test::TestMachine> optionsAfter(const std::string& keys,
-                                                const std::function<void(test::TestMachine&)>& prepare = {}) {
-  auto machine = std::make_unique<test::TestMachine>();
-  if (prepare) prepare(*machine);
-  machine->type(keys);
-  EXPECT_THROW(machine->runProgram("LROPTION"), KeyScriptExhausted) << keys;
-  return machine;
+std::unique_ptr<test::TestMachine> optionsAfter(const std::string& keys, const test::MachineStep& prepare = {}) {
+  return test::machineAfterKeys(keys, &runOptions, prepare);
 }
 
 struct ConfigurationOptions : ::testing::Test {
@@ -55,11 +44,7 @@ struct ConfigurationOptions : ::testing::Test {
   // Runs LROPTION until the key script runs out and returns nothing, or
   // until it starts the next program and returns that name.
   std::string runUntilKeysEnd() {
-    try {
-      return m.runProgram("LROPTION");
-    } catch (const KeyScriptExhausted&) {
-      return "";
-    }
+    return test::untilKeysEnd([&] { return m.runProgram("LROPTION"); }, std::string());
   }
 
   void loadFileIntoState() {
@@ -85,7 +70,7 @@ TEST_F(ConfigurationOptions, MenuShowsItemsWithCurrentSettings) {
   EXPECT_EQ(m.row(16, 16), "[ ] - Set other System Options");
   EXPECT_EQ(m.row(17, 16), "[ ] - Return to Main Menu (without saving changes)");
   EXPECT_EQ(m.row(18, 16), "[ ] - Save changes and return to Main Menu");
-  EXPECT_EQ(m.row(25, 5), "For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9");
+  EXPECT_EQ(m.row(25, 5), kBoxPrompt);
   EXPECT_EQ(m.screen.cursorRow(), 18);
   EXPECT_EQ(m.screen.cursorColumn(), 17);
   EXPECT_EQ(m.keyboard.capsLockForced(), 1);
@@ -236,12 +221,10 @@ TEST_F(ConfigurationOptions, PageSizeTakesAnyTwoDigits) {
       {"{ENTER}{ENTER}", 10, 66, "10 BY 66"},
   };
   for (const Case& c : cases) {
-    test::TestMachine machine;
-    machine.type(menuItem(5) + c.keys);
-    EXPECT_THROW(machine.runProgram("LROPTION"), KeyScriptExhausted) << c.keys;
-    EXPECT_EQ(machine.session.state.columns_per_page, c.columns) << c.keys;
-    EXPECT_EQ(machine.session.state.lines_per_page, c.lines) << c.keys;
-    EXPECT_EQ(machine.row(13, 16), std::string("[ ] - Change Columns,Lines from ") + c.menuText) << c.keys;
+    const auto machine = optionsAfter(menuItem(5) + c.keys);
+    EXPECT_EQ(machine->session.state.columns_per_page, c.columns) << c.keys;
+    EXPECT_EQ(machine->session.state.lines_per_page, c.lines) << c.keys;
+    EXPECT_EQ(machine->row(13, 16), std::string("[ ] - Change Columns,Lines from ") + c.menuText) << c.keys;
   }
 }
 
@@ -287,11 +270,9 @@ TEST_F(ConfigurationOptions, PrinterSequenceRendering) {
       {"065   128032127255" + std::string(42, ' '), "Current Sequence #2: \"A\";CHR$(128);\" \x7F\";CHR$(255)"},
   };
   for (const Case& c : cases) {
-    test::TestMachine machine;
-    machine.session.state.printer_sequences[2] = c.stored;
-    machine.type(menuItem(6) + "{DOWN}{ENTER}");
-    EXPECT_THROW(machine.runProgram("LROPTION"), KeyScriptExhausted);
-    EXPECT_EQ(machine.row(10), c.shown) << c.stored;
+    const auto machine = optionsAfter(menuItem(6) + "{DOWN}{ENTER}",
+                                      [&](test::TestMachine& t) { t.session.state.printer_sequences[2] = c.stored; });
+    EXPECT_EQ(machine->row(10), c.shown) << c.stored;
   }
 }
 
@@ -333,7 +314,7 @@ TEST_F(ConfigurationOptions, PrinterSequenceEdits) {
     EXPECT_THROW(machine.runProgram("LROPTION"), KeyScriptExhausted) << c.name;
     EXPECT_EQ(machine.session.state.printer_sequences[4], c.result) << c.name;
     EXPECT_EQ(machine.row(14, 16), "[ ] - Set Printer Control Escape Sequences") << c.name << "\n" << machine.dump();
-    EXPECT_EQ(machine.session.state.printer_sequences[1], kBlanks) << c.name;
+    EXPECT_EQ(machine.session.state.printer_sequences[1], kBlankSequence) << c.name;
   }
 }
 
@@ -441,12 +422,11 @@ TEST_F(ConfigurationOptions, LeasePresentValueDefaultCases) {
       {2, "{ENTER}{ENTER}", 2},
   };
   for (const Case& c : cases) {
-    test::TestMachine machine;
-    machine.session.state.lease_pv_mode() = static_cast<std::int16_t>(c.before);
-    machine.type(menuItem(8) + "{ENTER}" + c.keys);
-    EXPECT_THROW(machine.runProgram("LROPTION"), KeyScriptExhausted);
-    EXPECT_EQ(machine.session.state.lease_pv_mode(), c.after) << c.before << " " << c.keys;
-    EXPECT_EQ(machine.screen.cursorRow(), 17) << "now at the RAM disk question";
+    const auto machine = optionsAfter(menuItem(8) + "{ENTER}" + c.keys, [&](test::TestMachine& t) {
+      t.session.state.lease_pv_mode() = static_cast<std::int16_t>(c.before);
+    });
+    EXPECT_EQ(machine->session.state.lease_pv_mode(), c.after) << c.before << " " << c.keys;
+    EXPECT_EQ(machine->screen.cursorRow(), 17) << "now at the RAM disk question";
   }
 }
 
@@ -462,11 +442,9 @@ TEST_F(ConfigurationOptions, StoreLoadOffsetCases) {
       {"{UP}{ENTER}99{ENTER}", 99},
   };
   for (const Case& c : cases) {
-    test::TestMachine machine;
-    machine.session.state.store_load_offset() = 7;
-    machine.type(menuItem(8) + "{ENTER}{ENTER}" + c.keys);
-    EXPECT_THROW(machine.runProgram("LROPTION"), KeyScriptExhausted);
-    EXPECT_EQ(machine.session.state.store_load_offset(), c.after) << c.keys;
+    const auto machine = optionsAfter(menuItem(8) + "{ENTER}{ENTER}" + c.keys,
+                                      [](test::TestMachine& t) { t.session.state.store_load_offset() = 7; });
+    EXPECT_EQ(machine->session.state.store_load_offset(), c.after) << c.keys;
   }
 }
 
@@ -476,9 +454,8 @@ TEST_F(ConfigurationOptions, SaveWritesTheTwentyValues) {
   m.type(menuItem(3) + "{DOWN}{ENTER}" + menuItem(5) + "9{ENTER}45{ENTER}" + menuItem(6) +
          "{DOWN}{ENTER}{ENTER}27{ENTER}{DOWN}{ENTER}E{ENTER}{DOWN}{DOWN}{ENTER}" + menuItem(10));
   EXPECT_EQ(m.runProgram("LROPTION"), "LRMENU10");
-  const std::string expected = "\"D:\",\"F:\",1,9,45,1,0,1,0,1,2,0,5,0,21,\"" + kSequenceOne + "\",\"027069" +
-                               std::string(54, ' ') + "\",\"" + kBlanks + "\",\"" + kBlanks + "\",\"" + kBlanks +
-                               "\"\r\n";
+  const std::string expected =
+      test::configurationLine("\"D:\",\"F:\",1,9,45,1,0,1,0,1,2,0,5,0,21", {kSequenceOne, "027069"});
   EXPECT_EQ(m.drives.readText("LRCONF12.CON"), expected);
   EXPECT_EQ(state().data_drive, "F:");
   EXPECT_EQ(m.row(18, 16), "[X] - Save changes and return to Main Menu");

@@ -1,15 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/dos_error.h"
@@ -20,34 +15,25 @@
 namespace lr {
 namespace {
 
-const std::string kBlanks(60, ' ');
-const std::string kShade(1, '\xB1');
+using test::kBoxPrompt;
+using test::kShade;
 
 // The line the installer writes from its initial values, put together by hand.
-const std::string kDefaultLine = "\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0,\"" + kBlanks + "\",\"" + kBlanks + "\",\"" +
-                                 kBlanks + "\",\"" + kBlanks + "\",\"" + kBlanks + "\"\r\n";
+const std::string kDefaultLine = test::configurationLine("\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0");
 
 // An installation with every value changed.
-const std::string kExistingLine = "\"D:\",\"K:\",0,12,60,1,1,0,1,1,2,0,5,3,312,\"027069" + std::string(54, ' ') +
-                                  "\",\"" + kBlanks + "\",\"015" + std::string(57, ' ') + "\",\"" + kBlanks +
-                                  "\",\"255000" + std::string(54, ' ') + "\"\r\n";
+const std::string kExistingLine =
+    test::configurationLine("\"D:\",\"K:\",0,12,60,1,1,0,1,1,2,0,5,3,312", {"027069", "", "015", "", "255000"});
 
 // Menu rows 10..14; the cursor starts on the save item (row 14).
-std::string installerItem(int item) {
-  std::string keys;
-  for (int i = item; i < 5; ++i) keys += "{UP}";
-  return keys + "{ENTER}";
-}
+std::string installerItem(int item) { return test::repeat("{UP}", 5 - item) + "{ENTER}"; }
+
+void runOn(test::TestMachine& machine) { runInstaller(machine.screen, machine.keyboard, machine.drives); }
 
 // Plays the keys from the start of the installer on a fresh machine,
 // prepared first, until the keys run out.
-std::unique_ptr<test::TestMachine> installerAfter(const std::string& keys,
-                                                  const std::function<void(test::TestMachine&)>& prepare = {}) {
-  auto machine = std::make_unique<test::TestMachine>();
-  if (prepare) prepare(*machine);
-  machine->type(keys);
-  EXPECT_THROW(runInstaller(machine->screen, machine->keyboard, machine->drives), KeyScriptExhausted) << keys;
-  return machine;
+std::unique_ptr<test::TestMachine> installerAfter(const std::string& keys, const test::MachineStep& prepare = {}) {
+  return test::machineAfterKeys(keys, &runOn, prepare);
 }
 
 struct Installer : ::testing::Test {
@@ -56,11 +42,7 @@ struct Installer : ::testing::Test {
   // Runs the installer to its end and returns its status, or -1 when the key
   // script ran out first.
   int run() {
-    try {
-      return runInstaller(m.screen, m.keyboard, m.drives);
-    } catch (const KeyScriptExhausted&) {
-      return -1;
-    }
+    return test::untilKeysEnd([&] { return runInstaller(m.screen, m.keyboard, m.drives); }, -1);
   }
   std::string file() { return m.drives.readText("LRCONF12.CON"); }
 };
@@ -79,7 +61,7 @@ TEST_F(Installer, Menu) {
   EXPECT_EQ(m.row(12, 16), "[ ] - Change Monitor Type from COLOR GRAPHICS");
   EXPECT_EQ(m.row(13, 16), "[ ] - Change Columns,Lines from 10 BY 66");
   EXPECT_EQ(m.row(14, 16), "[ ] - Save Installation Options and Return to System");
-  EXPECT_EQ(m.row(25, 5), "For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9");
+  EXPECT_EQ(m.row(25, 5), kBoxPrompt);
   EXPECT_EQ(m.screen.cursorRow(), 14);
   EXPECT_EQ(m.screen.cursorColumn(), 17);
   EXPECT_EQ(m.keyboard.capsLockForced(), 0);
@@ -225,44 +207,21 @@ TEST_F(Installer, AFailedWriteIsReportedAndKeepsTheOldFile) {
 
 // --- The installer as its own program in a real terminal -------------------
 
-std::string capture(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return output;
-  char buffer[4096];
-  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  ::pclose(pipe);
-  return output;
-}
-
 TEST(InstallerTerminal, WritesTheFileFromATmuxTerminal) {
   const std::filesystem::path program = std::filesystem::path(LR_BINARY_DIR) / "lrinstal";
-  if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!test::TmuxSession::available()) GTEST_SKIP() << "tmux is not installed";
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "lrinstal is not built";
-  test::TempFolder folder;
-  const std::string session = "lrinstal" + std::to_string(::getpid());
-  const std::string start = "tmux new-session -d -s " + session + " -x 80 -y 25 'cd " + folder.path.string() +
-                            " && TERM=xterm LANG=C.UTF-8 LC_ALL=C.UTF-8 " + program.string() + "; sleep 30'";
-  ASSERT_EQ(std::system(start.c_str()), 0);
-  auto waitFor = [&](const std::string& text) {
-    for (int i = 0; i < 100; ++i) {
-      if (capture("tmux capture-pane -p -t " + session).find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  };
-  EXPECT_TRUE(waitFor("Installation Procedure")) << capture("tmux capture-pane -p -t " + session);
-  std::system(("tmux send-keys -t " + session + " Enter").c_str());
-  EXPECT_TRUE(waitFor("Installation is complete.")) << capture("tmux capture-pane -p -t " + session);
-  std::system(("tmux send-keys -t " + session + " x").c_str());
-  bool written = false;
-  for (int i = 0; i < 100 && !written; ++i) {
-    written = std::filesystem::exists(folder.path / "LRCONF12.CON");
-    if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  std::system(("tmux kill-session -t " + session + " 2>/dev/null").c_str());
-  ASSERT_TRUE(written);
-  std::ifstream in(folder.path / "LRCONF12.CON", std::ios::binary);
+  test::TmuxSession tmux("lrinstal");
+  ASSERT_TRUE(tmux.start(program));
+  EXPECT_TRUE(tmux.waitFor("Installation Procedure")) << tmux.screen();
+  tmux.keys("Enter");
+  EXPECT_TRUE(tmux.waitFor("Installation is complete.")) << tmux.screen();
+  tmux.keys("x");
+  const std::filesystem::path written = tmux.folder() / "LRCONF12.CON";
+  const bool exists = test::waitUntil([&] { return std::filesystem::exists(written); });
+  tmux.end();
+  ASSERT_TRUE(exists);
+  std::ifstream in(written, std::ios::binary);
   std::stringstream content;
   content << in.rdbuf();
   EXPECT_EQ(content.str(), kDefaultLine);

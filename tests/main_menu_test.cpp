@@ -51,34 +51,31 @@ TEST(MainMenuDesignator, KeysTakenByTheDesignatorInput) {
 
 // ---------------------------------------------------------------- the program
 
+using test::kBoxPrompt;
+using test::putIntAt;
+
 const std::string kIndent(21, ' ');
 const std::string kShadedCell(4, '\xB1');
-const std::string kBoxPrompt = "For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9";
 const std::string kCellPrompt = "For selection, position cursor next to reference with \x18\x19\x1A or \x1B, and then \x11\xC4\xD9";
 
 // Keys of the main menu without a project: row 12 starts the options program,
 // which leaves the menu's screen as it was.
 const std::string kToOptions = "{DOWN}{DOWN}{ENTER}";
 
-void putWord(Bytes& file, std::size_t offset, int value) {
-  file[offset] = static_cast<std::uint8_t>(value & 0xFF);
-  file[offset + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-}
-
 // A background file: project_header at file byte 0, tenant_order 1..400 at
 // 40, tenant_directory at 840, the sort lists from 51200.
 Bytes backgroundFile(std::size_t size, int projectMode = 0) {
   Bytes file(size, 0);
   if (size < 53600) return file;
-  putWord(file, 0, projectMode);
-  putWord(file, 2, 7);        // tenant_count
-  putWord(file, 30, 88);      // start_year
-  putWord(file, 40, 3);       // tenant_order 1
-  putWord(file, 838, 9);      // tenant_order 400
-  putWord(file, 840, 2);      // reference_tenant_count
-  putWord(file, 894, 5);      // tenant_directory 27
-  putWord(file, 51198, 4321); // store +32298
-  putWord(file, 51200, 1234); // store -21300, the first sort list
+  putIntAt(file, 0, projectMode);
+  putIntAt(file, 2, 7);        // tenant_count
+  putIntAt(file, 30, 88);      // start_year
+  putIntAt(file, 40, 3);       // tenant_order 1
+  putIntAt(file, 838, 9);      // tenant_order 400
+  putIntAt(file, 840, 2);      // reference_tenant_count
+  putIntAt(file, 894, 5);      // tenant_directory 27
+  putIntAt(file, 51198, 4321); // store +32298
+  putIntAt(file, 51200, 1234); // store -21300, the first sort list
   return file;
 }
 

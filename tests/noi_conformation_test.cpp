@@ -20,28 +20,9 @@ using store_map::packCombination;
 
 constexpr const char* kFile = "C:TEST.LRS";
 
-ItemInputs inputsOf(float method, std::vector<float> entered, float reference, std::vector<float> further = {},
-                    float treatment = 0.0f) {
-  ItemInputs a{};
-  a[0] = method;
-  a[1] = static_cast<float>(entered.size());
-  a[2] = reference;
-  std::size_t at = 3;
-  for (float v : entered) a[at++] = v;
-  for (float v : further) a[at++] = v;
-  a[34] = treatment;
-  return a;
-}
-
-YearlySeries seriesOf(const std::function<float(int)>& yearValue) {
-  YearlySeries s{};
-  for (int y = 1; y <= noi_series::kSeriesYears; ++y) s[static_cast<std::size_t>(y - 1)] = yearValue(y);
-  return s;
-}
-
-YearlySeries constantSeries(float value) {
-  return seriesOf([value](int) { return value; });
-}
+using test::constantSeries;
+using test::inputsOf;
+using test::seriesOf;
 
 struct NoiConformationTest : ::testing::Test {
   test::TestMachine m;
@@ -56,17 +37,10 @@ struct NoiConformationTest : ::testing::Test {
     state.continuation_code() = mode::CONFORM_THEN_MAIN_MENU;
   }
 
-  void putInputs(int item, const ItemInputs& a) {
-    const StoreArray<float> slot = *store_map::noiInputSlot(item);
-    for (int i = 0; i < noi_series::kInputElements; ++i) m.session.store.put(slot[i], a[static_cast<std::size_t>(i)]);
-  }
+  void putInputs(int item, const ItemInputs& a) { test::putItemInputs(m.session.store, item, a); }
   void putSeries(int item, const YearlySeries& s) { noi_series::writeItemSeries(m.session.store, item, s); }
   YearlySeries series(int item) const { return noi_series::readItemSeries(m.session.store, item); }
-  void putLine(store_map::CashFlowLineCode code, const YearlySeries& s) {
-    for (int y = 1; y <= noi_series::kSeriesYears; ++y) {
-      m.session.store.put(store_map::element(store_map::cashFlowLineSeries(code), y), s[static_cast<std::size_t>(y - 1)]);
-    }
-  }
+  void putLine(store_map::CashFlowLineCode code, const YearlySeries& s) { test::putCashFlowLine(m.session.store, code, s); }
 
   std::string run() { return m.runProgram("LRCONVA5"); }
   bool written() const { return m.drives.exists(kFile); }

@@ -9,37 +9,16 @@
 #include <vector>
 
 #include "background/store_map.h"
+#include "test_support.h"
 
 namespace lr::noi_series {
 namespace {
 
 using store_map::packCombination;
 
-// An input record: A(0) method, A(1) the number of entered years, A(2) the
-// reference, the entered years from A(3), the further parameters behind
-// them, A(34) the treatment.
-ItemInputs inputsOf(float method, std::vector<float> entered, float reference, std::vector<float> further = {},
-                    float treatment = 0.0f) {
-  ItemInputs a{};
-  a[0] = method;
-  a[1] = static_cast<float>(entered.size());
-  a[2] = reference;
-  std::size_t at = 3;
-  for (float v : entered) a[at++] = v;
-  for (float v : further) a[at++] = v;
-  a[34] = treatment;
-  return a;
-}
-
-YearlySeries seriesOf(const std::function<float(int)>& yearValue) {
-  YearlySeries s{};
-  for (int y = 1; y <= kSeriesYears; ++y) s[static_cast<std::size_t>(y - 1)] = yearValue(y);
-  return s;
-}
-
-YearlySeries constantSeries(float value) {
-  return seriesOf([value](int) { return value; });
-}
+using test::constantSeries;
+using test::inputsOf;
+using test::seriesOf;
 
 float at(const YearlySeries& s, int y) { return s[static_cast<std::size_t>(y - 1)]; }
 
@@ -348,11 +327,23 @@ struct NoiSeriesStore : ::testing::Test {
   ResidentStore store;
   AnalysisCalendar calendar{85, 1, false};
 
-  void putInputs(int item, const ItemInputs& a) {
-    const StoreArray<float> slot = *store_map::noiInputSlot(item);
-    for (int i = 0; i < kInputElements; ++i) store.put(slot[i], a[static_cast<std::size_t>(i)]);
-  }
+  void putInputs(int item, const ItemInputs& a) { test::putItemInputs(store, item, a); }
   void putSeries(int item, const YearlySeries& s) { writeItemSeries(store, item, s); }
+
+  // An item computed for an input record, with its series referenced from the store.
+  struct Case {
+    std::string name;
+    int item;
+    ItemInputs inputs;
+    std::function<float(int)> expected;
+  };
+  void expectComputed(const std::vector<Case>& cases) const {
+    for (const Case& c : cases) {
+      const auto series = computeItemSeries(store, calendar, c.item, c.inputs);
+      ASSERT_TRUE(series.has_value()) << c.name;
+      expectSeries(*series, c.expected, c.name);
+    }
+  }
 };
 
 TEST_F(NoiSeriesStore, ReadsAndWritesTheItemSlots) {
@@ -375,15 +366,9 @@ TEST_F(NoiSeriesStore, ReferencedSeriesComeFromTheirCategories) {
   putSeries(25 + 2, seriesOf([](int y) { return 400.0f * static_cast<float>(y); })); // expense 2
   putInputs(25 + 2, inputsOf(1, {}, 0, {}, -1));                                     // lagged one year
   const YearlySeries egi = seriesOf([](int y) { return 1000.0f * static_cast<float>(y); });
-  for (int y = 1; y <= 31; ++y) store.put(store_map::element(store_map::cashFlowLineSeries(store_map::CashFlowLineCode::EGI), y), at(egi, y));
+  test::putCashFlowLine(store, store_map::CashFlowLineCode::EGI, egi);
 
-  struct Case {
-    std::string name;
-    int item;
-    ItemInputs inputs;
-    std::function<float(int)> expected;
-  };
-  const std::vector<Case> cases{
+  expectComputed({
       {"growth profile 2", 11, inputsOf(3, {100}, 2),
        [](int y) { return static_cast<float>(100.0 * std::pow(1.1, y - 1)); }},
       // Expense 1 lagged two years: year y is rate times area of year y - 2.
@@ -396,12 +381,7 @@ TEST_F(NoiSeriesStore, ReferencedSeriesComeFromTheirCategories) {
       // Expense 3 (no lag) combining expense 2 (lag 1): year y uses year y + 1.
       {"combination of expense 2", 28, inputsOf(5, {}, 1, {packCombination(50, 2)}),
        [](int y) { return y <= 30 ? 200.0f * static_cast<float>(y + 1) : 0.0f; }},
-  };
-  for (const Case& c : cases) {
-    const auto series = computeItemSeries(store, calendar, c.item, c.inputs);
-    ASSERT_TRUE(series.has_value()) << c.name;
-    expectSeries(*series, c.expected, c.name);
-  }
+  });
 }
 
 TEST_F(NoiSeriesStore, ReferencesOutsideTheirListsAreZeroSeries) {
@@ -409,13 +389,7 @@ TEST_F(NoiSeriesStore, ReferencesOutsideTheirListsAreZeroSeries) {
   putSeries(108, constantSeries(5));    // market rate 1
   putSeries(26, constantSeries(900));   // expense 1
   putSeries(76, constantSeries(50));    // growth profile 1
-  struct Case {
-    std::string name;
-    int item;
-    ItemInputs inputs;
-    std::function<float(int)> expected;
-  };
-  const std::vector<Case> cases{
+  expectComputed({
       {"growth profile 33: zero growth", 11, inputsOf(3, {100}, 33), [](int) { return 100.0f; }},
       {"growth profile 0: zero growth", 11, inputsOf(3, {100}, 0), [](int) { return 100.0f; }},
       {"growth profile 1.5: zero growth", 11, inputsOf(3, {100}, 1.5f), [](int) { return 100.0f; }},
@@ -431,12 +405,7 @@ TEST_F(NoiSeriesStore, ReferencesOutsideTheirListsAreZeroSeries) {
       {"combined area measure 11", 2, inputsOf(5, {}, 1, {packCombination(100, 11)}), [](int) { return 0.0f; }},
       {"combined area measure 1", 2, inputsOf(5, {}, 1, {packCombination(100, 1)}), [](int) { return 100.0f; }},
       {"entered years held to 31", 11, inputsOf(3, std::vector<float>(31, 4.0f), 1), [](int) { return 4.0f; }},
-  };
-  for (const Case& c : cases) {
-    const auto series = computeItemSeries(store, calendar, c.item, c.inputs);
-    ASSERT_TRUE(series.has_value()) << c.name;
-    expectSeries(*series, c.expected, c.name);
-  }
+  });
   ItemInputs tooMany = inputsOf(1, {}, 0);
   tooMany[1] = 40;
   for (std::size_t i = 3; i < 34; ++i) tooMany[i] = 6;

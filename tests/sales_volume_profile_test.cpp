@@ -25,11 +25,7 @@ std::string totalsRow(const std::string& total) {
   return "                       Totals       100.0%" + std::string(14 - total.size(), ' ') + total;
 }
 
-std::string repeat(const std::string& keys, int times) {
-  std::string all;
-  for (int i = 0; i < times; ++i) all += keys;
-  return all;
-}
+using test::repeat;
 
 struct SalesVolumeProfileTest : ::testing::Test {
   test::TestMachine m;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/dos_error.h"
 #include "test_support.h"
 
 namespace lr {
@@ -29,9 +30,70 @@ TEST(KeyScript, CapsLockUpperCasesLetters) {
   EXPECT_EQ(keyboard.waitKey(), Key::plain('1'));
 }
 
+TEST(KeyScript, KeysTypedAheadComeBeforeTheScriptAndAFlushTakesThem) {
+  ScriptKeyboard keyboard("ab");
+  EXPECT_EQ(keyboard.pollKey(), std::nullopt) << "the script is never typed ahead";
+  keyboard.typeAhead("x{F10}");
+  EXPECT_EQ(keyboard.typedAhead(), 2U);
+  EXPECT_EQ(keyboard.pollKey(), Key::plain('x'));
+  EXPECT_EQ(keyboard.waitKey(), Key::scan(keys::kF10));
+  EXPECT_EQ(keyboard.waitKey(), Key::plain('a'));
+  keyboard.typeAhead("yz");
+  keyboard.flush();
+  EXPECT_EQ(keyboard.typedAhead(), 0U);
+  EXPECT_EQ(keyboard.remaining(), 1U);
+  EXPECT_EQ(keyboard.waitKey(), Key::plain('b'));
+}
+
+TEST(KeyScript, AtWaitSeesEveryWaitThatReachesTheScript) {
+  ScriptKeyboard keyboard("ab");
+  int waits = 0;
+  keyboard.atWait = [&] { ++waits; };
+  keyboard.typeAhead("x");
+  keyboard.waitKey();  // the key typed ahead: no wait
+  EXPECT_EQ(waits, 0);
+  keyboard.waitKey();
+  keyboard.waitKey();
+  EXPECT_EQ(waits, 2);
+  EXPECT_THROW(keyboard.waitKey(), KeyScriptExhausted);
+  EXPECT_EQ(waits, 3);
+}
+
+TEST(MemoryPrinterFailures, TheNthSendFailsAndKeepsNothing) {
+  MemoryPrinter printer;
+  printer.failOnSend(2, dos::kOutOfPaper);
+  printer.failOnSend(4, dos::kDeviceTimeout);
+  const int expected[] = {0, dos::kOutOfPaper, 0, dos::kDeviceTimeout, 0};
+  for (int n = 1; n <= 5; ++n) {
+    try {
+      printer.send(std::to_string(n));
+      EXPECT_EQ(expected[n - 1], 0) << "send " << n;
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.number(), expected[n - 1]) << "send " << n;
+    }
+  }
+  EXPECT_EQ(printer.bytes(), "135");
+  EXPECT_EQ(printer.sends(), 5);
+  printer.finish();
+  EXPECT_EQ(printer.jobs(), 1);
+}
+
 struct Conventions : ::testing::Test {
   test::TestMachine m;
 };
+
+TEST_F(Conventions, FramesOfEachLineStyle) {
+  m.screen.setCell(3, 4, 'x');
+  drawFrame(m.screen, 2, 3, 5, 7, kDoubleLineFrame);
+  EXPECT_EQ(m.screen.text(2, 3, 5), "\xC9\xCD\xCD\xCD\xBB");
+  EXPECT_EQ(m.screen.text(3, 3, 5), "\xBAx  \xBA") << "the inside is left as it is";
+  EXPECT_EQ(m.screen.text(4, 3, 5), "\xBA   \xBA");
+  EXPECT_EQ(m.screen.text(5, 3, 5), "\xC8\xCD\xCD\xCD\xBC");
+  drawFrame(m.screen, 10, 1, 12, 3, kSingleLineFrame);
+  EXPECT_EQ(m.screen.text(10, 1, 3), "\xDA\xC4\xBF");
+  EXPECT_EQ(m.screen.text(11, 1, 3), "\xB3 \xB3");
+  EXPECT_EQ(m.screen.text(12, 1, 3), "\xC0\xC4\xD9");
+}
 
 TEST_F(Conventions, HeaderAndPromptLine) {
   m.session.state.project_designator = "AB12";

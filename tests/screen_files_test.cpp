@@ -30,25 +30,17 @@ std::string slice(const Bytes& bytes, std::size_t from, std::size_t length) {
 }
 
 // Little-endian 16-bit integers, as the descriptor bytes hold them.
-Bytes ints(std::initializer_list<int> values) {
-  Bytes bytes;
-  for (const int v : values) {
-    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
-    bytes.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(u >> 8));
-  }
-  return bytes;
-}
+using test::intBytes;
 
 TEST(ScreenFiles, ShippedFilesHoldEveryMappedRecord) {
   // The highest records of the map: image 28, field table 34, help page 38.
   EXPECT_EQ(shipped().image.size(), 28u * 1520u);
   EXPECT_EQ(shipped().fields.size(), 34u * 520u);
   EXPECT_EQ(shipped().help.size(), 38u * 1520u);
-  // Pages not written yet ship blank.
-  EXPECT_EQ(slice(shipped().image, 0, 1520), std::string(1520, ' '));
-  EXPECT_EQ(slice(shipped().help, 0, 1520), std::string(1520, ' '));
-  EXPECT_EQ(slice(shipped().fields, 0, 520), std::string(520, '\0'));
+  // Pages not written yet ship blank (image 3, help page 4, field table 3).
+  EXPECT_EQ(slice(shipped().image, 2 * 1520, 1520), std::string(1520, ' '));
+  EXPECT_EQ(slice(shipped().help, 3 * 1520, 1520), std::string(1520, ' '));
+  EXPECT_EQ(slice(shipped().fields, 2 * 520, 520), std::string(520, '\0'));
 }
 
 TEST(ScreenFiles, SamplePageFieldTableBytes) {
@@ -56,19 +48,19 @@ TEST(ScreenFiles, SamplePageFieldTableBytes) {
   const Bytes& tbl = shipped().fields;
   // Field 1: row 7, column 25, up 0, down 2, left 1, right 1, typed, 18 wide,
   // required, alphameric, no list, no Ins/Del, Enter to the next field.
-  EXPECT_EQ(slice(tbl, record, 26), slice(ints({7, 25, 0, 2, 1, 1, 0, 18, 0, 3, 0, 0, 0}), 0, 26));
+  EXPECT_EQ(slice(tbl, record, 26), slice(intBytes({7, 25, 0, 2, 1, 1, 0, 18, 0, 3, 0, 0, 0}), 0, 26));
   // Field 2: numeric, 9 wide, F1 opens list 3.
-  EXPECT_EQ(slice(tbl, record + 26, 26), slice(ints({8, 25, 1, 3, 2, 2, 0, 9, 0, 1, 3, 0, 0}), 0, 26));
+  EXPECT_EQ(slice(tbl, record + 26, 26), slice(intBytes({8, 25, 1, 3, 2, 2, 0, 9, 0, 1, 3, 0, 0}), 0, 26));
   // Field 3: integer, 3 wide, optional, Ins and Del.
-  EXPECT_EQ(slice(tbl, record + 52, 26), slice(ints({9, 25, 2, 4, 3, 3, 0, 3, 1, 0, 0, 3, 0}), 0, 26));
+  EXPECT_EQ(slice(tbl, record + 52, 26), slice(intBytes({9, 25, 2, 4, 3, 3, 0, 3, 1, 0, 0, 3, 0}), 0, 26));
   // Field 4: reference only on list 5.
-  EXPECT_EQ(slice(tbl, record + 78, 26), slice(ints({10, 25, 3, 5, 4, 4, 2, 5, 1, 0, 0, 0, 0}), 0, 26));
+  EXPECT_EQ(slice(tbl, record + 78, 26), slice(intBytes({10, 25, 3, 5, 4, 4, 2, 5, 1, 0, 0, 0, 0}), 0, 26));
   // Field 6: box group of rows 12..14, field 5 when no box is marked.
-  EXPECT_EQ(slice(tbl, record + 130, 26), slice(ints({13, 20, 5, 7, 6, 6, 1, 12, 1, 14, 5, 0, 0}), 0, 26));
+  EXPECT_EQ(slice(tbl, record + 130, 26), slice(intBytes({13, 20, 5, 7, 6, 6, 1, 12, 1, 14, 5, 0, 0}), 0, 26));
   // Field 9: single box.
-  EXPECT_EQ(slice(tbl, record + 208, 26), slice(ints({16, 37, 7, 10, 8, 8, 3, 0, 1, 0, 0, 0, 0}), 0, 26));
+  EXPECT_EQ(slice(tbl, record + 208, 26), slice(intBytes({16, 37, 7, 10, 8, 8, 3, 0, 1, 0, 0, 0, 0}), 0, 26));
   // Field 10: numeric-first text, Down leaves the fields, Enter to field 1.
-  EXPECT_EQ(slice(tbl, record + 234, 26), slice(ints({18, 25, 8, 0, 10, 10, 0, 6, 1, 2, 0, 0, 1}), 0, 26));
+  EXPECT_EQ(slice(tbl, record + 234, 26), slice(intBytes({18, 25, 8, 0, 10, 10, 0, 6, 1, 2, 0, 0, 1}), 0, 26));
   // Descriptors 11..20 are empty.
   EXPECT_EQ(slice(tbl, record + 260, 260), std::string(260, '\0'));
 }
@@ -103,7 +95,7 @@ TEST(ScreenFiles, DescriptorBytesRoundTrip) {
   d.enter_field = 40;
   Bytes bytes(26);
   d.encode(bytes);
-  EXPECT_EQ(bytes, ints({25, 80, -1, 32767, -32768, 3, 1, 12, 1, 14, 5, 3, 40}));
+  EXPECT_EQ(bytes, intBytes({25, 80, -1, 32767, -32768, 3, 1, 12, 1, 14, 5, 3, 40}));
   EXPECT_EQ(FieldDescriptor::decode(bytes), d);
   EXPECT_EQ(d.groupFirstRow(), 12);
   EXPECT_EQ(d.groupLastRow(), 14);
@@ -268,7 +260,7 @@ TEST(ScreenFiles, GoodSourcesBuild) {
   ASSERT_EQ(files.image.size(), 2u * 1520u);
   EXPECT_EQ(slice(files.image, 1520, 4), "T\xCDX ");  // U+2550 is character 205
   ASSERT_EQ(files.fields.size(), 3u * 520u);
-  EXPECT_EQ(slice(files.fields, 2 * 520 + 26, 26), slice(ints({7, 10, 1, 0, 1, 2, 3, 0, 1, 0, 0, 0, 1}), 0, 26));
+  EXPECT_EQ(slice(files.fields, 2 * 520 + 26, 26), slice(intBytes({7, 10, 1, 0, 1, 2, 3, 0, 1, 0, 0, 0, 1}), 0, 26));
   ASSERT_EQ(files.help.size(), 4u * 1520u);
   EXPECT_EQ(slice(files.help, 0, 4), "help");
   EXPECT_EQ(slice(files.help, 3 * 1520, 1520), std::string(1520, ' '));

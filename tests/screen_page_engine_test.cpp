@@ -30,7 +30,7 @@ const screen_files::ScreenFileImages& shippedScreenFiles() {
   return files;
 }
 
-const std::string kShade(1, '\xB1');
+using test::kShade;
 const std::string kEnterGlyph = "\x11\xC4\xD9";
 
 class ScreenPageEngineTest : public ::testing::Test {

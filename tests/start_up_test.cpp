@@ -6,20 +6,16 @@
 namespace lr {
 namespace {
 
-const std::string kBlanks(60, ' ');
+using test::kBlankSequence;
 
-std::string defaultLine() {
-  return "\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0,\"" + kBlanks + "\",\"" + kBlanks + "\",\"" + kBlanks + "\",\"" +
-         kBlanks + "\",\"" + kBlanks + "\"\r\n";
-}
+std::string defaultLine() { return test::configurationLine("\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0"); }
 
 TEST(ConfigurationFile, DefaultsWriteTheInstallerLine) {
   EXPECT_EQ(Configuration{}.line(), defaultLine());
 }
 
 TEST(ConfigurationFile, ReadsTwentyValuesInOrder) {
-  const std::string line = "\"D:\",\"E:\",0,12,60,1,1,0,1,1,2,0,5,0,312,\"027" + std::string(57, ' ') + "\",\"" +
-                           kBlanks + "\",\"" + kBlanks + "\",\"" + kBlanks + "\",\"" + kBlanks + "\"\r\n";
+  const std::string line = test::configurationLine("\"D:\",\"E:\",0,12,60,1,1,0,1,1,2,0,5,0,312", {"027"});
   const ConfigurationRead read = parseConfiguration(line);
   ASSERT_TRUE(read.values) << read.missing;
   EXPECT_EQ(read.values->system_drive, "D:");
@@ -35,7 +31,7 @@ TEST(ConfigurationFile, ReadsTwentyValuesInOrder) {
 TEST(ConfigurationFile, AShortFileNamesTheMissingValue) {
   EXPECT_EQ(parseConfiguration("\"C:\",\"C:\",2,10").missing, "the lines per page");
   EXPECT_EQ(parseConfiguration("").missing, "the system drive");
-  EXPECT_EQ(parseConfiguration("\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0,\"" + kBlanks + "\"").missing,
+  EXPECT_EQ(parseConfiguration("\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0,\"" + kBlankSequence + "\"").missing,
             "printer sequence 2");
 }
 
@@ -62,8 +58,7 @@ TEST_F(StartUp, AShortConfigurationIsReportedInWords) {
 }
 
 TEST_F(StartUp, ClearsStateAndStoreAndStartsTheTitleScreen) {
-  m.drives.replaceText("LRCONF12.CON", "\"A:\",\"B:\",1,12,60,1,0,1,0,0,0,1,0,0,21,\"" + kBlanks + "\",\"" + kBlanks +
-                                           "\",\"" + kBlanks + "\",\"" + kBlanks + "\",\"" + kBlanks + "\"\r\n");
+  m.drives.replaceText("LRCONF12.CON", test::configurationLine("\"A:\",\"B:\",1,12,60,1,0,1,0,0,0,1,0,0,21"));
   m.session.state.chain_context.fill(9);
   m.session.state.tenant_order.fill(3);
   m.session.state.project_designator = "AB12";
@@ -83,7 +78,7 @@ TEST_F(StartUp, ClearsStateAndStoreAndStartsTheTitleScreen) {
   for (auto v : s.tenant_order) EXPECT_EQ(v, 0);
   EXPECT_EQ(s.fill_strings[0], "\xB1");
   EXPECT_EQ(s.fill_strings[1], "_");
-  EXPECT_EQ(s.printer_sequences[3], kBlanks);
+  EXPECT_EQ(s.printer_sequences[3], kBlankSequence);
   EXPECT_EQ(m.session.store.getInt(-32300), 0);
   EXPECT_EQ(m.session.store.getInt(32298), 0);
   EXPECT_EQ(m.row(10, 16), "Please wait while the System is initialized.....");

@@ -11,6 +11,9 @@
 namespace lr {
 namespace {
 
+using test::intAt;
+using test::kBoxPrompt;
+
 constexpr const char* kFile = "C:AB12.LRS";
 constexpr std::size_t kFileBytes = 53600;
 
@@ -41,9 +44,6 @@ struct TenantPrologueTest : ::testing::Test {
 
   SharedState& state() { return m.session.state; }
   Bytes file() const { return m.drives.readFile(kFile); }
-  static int intAt(const Bytes& bytes, std::size_t at) {
-    return static_cast<std::int16_t>(bytes[at] | (bytes[at + 1] << 8));
-  }
   void setSettings(int minRent, int sales, int compounding, int downtime) {
     state().min_rent_unit() = static_cast<std::int16_t>(minRent);
     state().sales_volume_unit() = static_cast<std::int16_t>(sales);
@@ -70,7 +70,7 @@ TEST_F(TenantPrologueTest, FirstRunScreen) {
   EXPECT_EQ(m.row(19), "                     [X] Unconditional");
   EXPECT_EQ(m.row(20), "                     [ ] Conditional on going to Market");
   EXPECT_EQ(m.row(24), "") << "no warning on a first run";
-  EXPECT_EQ(m.row(25), "    For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9");
+  EXPECT_EQ(m.row(25), "    " + kBoxPrompt);
   EXPECT_EQ(state().entry_mode(), mode::FIRST_ENTRY);
   EXPECT_EQ(state().recompute_flag(), 0);
   EXPECT_EQ(m.keyboard.capsLockForced(), 1);

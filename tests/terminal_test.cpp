@@ -113,47 +113,46 @@ TEST(TerminalStyle, ScreenColoursBecomeCursesColours) {
   for (const auto& [colour, curses] : cases) EXPECT_EQ(cursesColour(colour), curses) << colour;
 }
 
-TEST(TerminalStyle, ColourAttributes) {
-  struct Case {
-    int attribute;
-    CellStyle style;
-  };
-  // pair = background * 8 + (7 - foreground & 7)
-  const Case cases[] = {
-      {0x07, {0, false, false, false, false, false}},
-      {0x0F, {0, true, false, false, false, false}},
-      {0x1E, {9, true, false, false, false, false}},    // yellow on blue: 8 + (7 - 6)
-      {0x70, {63, false, false, false, false, false}},  // black on grey: 56 + 7
-      {0x4F, {32, true, false, false, false, false}},   // white on red: 32 + 0
-      {0x8F, {0, true, true, false, false, false}},     // blinking white
-      {0x02, {5, false, false, false, false, false}},   // green on black
-      {0x00, {7, false, false, false, false, false}},   // black on black
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(styleFor(static_cast<std::uint8_t>(c.attribute), true), c.style) << std::hex << c.attribute;
+// The style of each attribute on a colour or a monochrome terminal.
+struct StyleCase {
+  int attribute;
+  CellStyle style;
+};
+void expectStyles(const std::vector<StyleCase>& cases, bool colour) {
+  for (const StyleCase& c : cases) {
+    EXPECT_EQ(styleFor(static_cast<std::uint8_t>(c.attribute), colour), c.style) << std::hex << c.attribute;
   }
 }
 
+TEST(TerminalStyle, ColourAttributes) {
+  // pair = background * 8 + (7 - foreground & 7)
+  expectStyles({
+                   {0x07, {0, false, false, false, false, false}},
+                   {0x0F, {0, true, false, false, false, false}},
+                   {0x1E, {9, true, false, false, false, false}},    // yellow on blue: 8 + (7 - 6)
+                   {0x70, {63, false, false, false, false, false}},  // black on grey: 56 + 7
+                   {0x4F, {32, true, false, false, false, false}},   // white on red: 32 + 0
+                   {0x8F, {0, true, true, false, false, false}},     // blinking white
+                   {0x02, {5, false, false, false, false, false}},   // green on black
+                   {0x00, {7, false, false, false, false, false}},   // black on black
+               },
+               true);
+}
+
 TEST(TerminalStyle, MonochromeAttributes) {
-  struct Case {
-    int attribute;
-    CellStyle style;
-  };
-  const Case cases[] = {
-      {0x07, {0, false, false, false, false, false}},
-      {0x0F, {0, true, false, false, false, false}},
-      {0x70, {0, false, false, true, false, false}},
-      {0x1E, {0, true, false, true, false, false}},  // any background shows reversed
-      {0x01, {0, false, false, false, true, false}},
-      {0x09, {0, true, false, false, true, false}},
-      {0x87, {0, false, true, false, false, false}},
-      {0xF0, {0, false, true, true, false, false}},
-      {0x00, {0, false, false, false, false, true}},
-      {0x88, {0, false, false, false, false, true}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(styleFor(static_cast<std::uint8_t>(c.attribute), false), c.style) << std::hex << c.attribute;
-  }
+  expectStyles({
+                   {0x07, {0, false, false, false, false, false}},
+                   {0x0F, {0, true, false, false, false, false}},
+                   {0x70, {0, false, false, true, false, false}},
+                   {0x1E, {0, true, false, true, false, false}},  // any background shows reversed
+                   {0x01, {0, false, false, false, true, false}},
+                   {0x09, {0, true, false, false, true, false}},
+                   {0x87, {0, false, true, false, false, false}},
+                   {0xF0, {0, false, true, true, false, false}},
+                   {0x00, {0, false, false, false, false, true}},
+                   {0x88, {0, false, false, false, false, true}},
+               },
+               false);
 }
 
 // ---------------------------------------------------------------- keys

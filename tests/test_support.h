@@ -4,15 +4,40 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
+#include "background/noi_series.h"
+#include "background/store_map.h"
 #include "platform/platform.h"
+#include "shared/codec.h"
 #include "shared/program_registry.h"
 #include "shared/session.h"
 
 namespace lr::test {
+
+// ------------------------------------------------------ keys and screens
+
+// The keys repeated a number of times.
+inline std::string repeat(std::string_view keys, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += keys;
+  return all;
+}
+
+// One empty input position, and the instruction line of the box menus.
+inline const std::string kShade(1, '\xB1');
+inline const std::string kBoxPrompt = "For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9";
 
 // A whole machine in memory: screen, key script, drives, printer and a clock
 // standing still; the session on it starts as after start-up.
@@ -33,6 +58,8 @@ struct TestMachine {
   }
 
   void type(std::string_view script) { keyboard.add(script); }
+  // Keys typed ahead: a poll or a flush takes them, a wait takes them first.
+  void typeAhead(std::string_view script) { keyboard.typeAhead(script); }
 
   // Runs one program and returns the name of the program it starts next.
   std::string runProgram(std::string_view name) {
@@ -54,7 +81,114 @@ struct TestMachine {
     for (int r = 1; r <= Screen::kRows; ++r) all += screen.text(r) + "\n";
     return all;
   }
+  // The whole screen as lines with their trailing blanks removed.
+  std::string screenText() const {
+    std::string all;
+    for (int r = 1; r <= Screen::kRows; ++r) all += row(r) + "\n";
+    return all;
+  }
 };
+
+// Runs until the run returns or the key script runs out: the run's result,
+// or `whenKeysEnd` for the latter.
+template <typename Run, typename Result>
+Result untilKeysEnd(Run&& run, Result whenKeysEnd) {
+  try {
+    return run();
+  } catch (const KeyScriptExhausted&) {
+    return whenKeysEnd;
+  }
+}
+
+// Plays the keys on a fresh machine, prepared first, through a run that must
+// end because the keys ran out; the machine is left as the run left it.
+using MachineStep = std::function<void(TestMachine&)>;
+inline std::unique_ptr<TestMachine> machineAfterKeys(std::string_view keys, const MachineStep& run,
+                                                     const MachineStep& prepare = {}) {
+  auto machine = std::make_unique<TestMachine>();
+  if (prepare) prepare(*machine);
+  machine->type(keys);
+  EXPECT_THROW(run(*machine), KeyScriptExhausted) << keys;
+  return machine;
+}
+
+// ------------------------------------------------------------------ bytes
+
+// The 16-bit integer at a byte offset of a file image, and writing one there.
+inline int intAt(const Bytes& bytes, std::size_t at) { return codec::readInt(std::span(bytes).subspan(at, codec::kIntBytes)); }
+inline void putIntAt(Bytes& bytes, std::size_t at, int value) {
+  codec::writeInt(std::span(bytes).subspan(at, codec::kIntBytes), static_cast<std::int16_t>(value));
+}
+// The bytes of 16-bit integers one after the other.
+inline Bytes intBytes(std::initializer_list<int> values) {
+  Bytes bytes(values.size() * codec::kIntBytes);
+  std::size_t at = 0;
+  for (const int value : values) {
+    putIntAt(bytes, at, value);
+    at += codec::kIntBytes;
+  }
+  return bytes;
+}
+
+// ------------------------------------------------------ configuration file
+
+// A printer control sequence nothing was entered in.
+inline const std::string kBlankSequence(60, ' ');
+
+// A line of LRCONF12.CON: the fifteen values as written, then the five
+// printer sequences in quotes (each blank-padded to 60 characters, blank
+// where none is given), then CR LF.
+inline std::string configurationLine(std::string_view values, const std::vector<std::string>& sequences = {}) {
+  std::string line(values);
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::string sequence = i < sequences.size() ? sequences[i] : std::string();
+    sequence.resize(kBlankSequence.size(), ' ');
+    line += ",\"" + sequence + "\"";
+  }
+  return line + "\r\n";
+}
+
+// ------------------------------------------------------- background items
+
+// An input record: A(0) method, A(1) the number of entered years, A(2) the
+// reference, the entered years from A(3), the further parameters behind
+// them, A(34) the treatment.
+inline noi_series::ItemInputs inputsOf(float method, const std::vector<float>& entered, float reference,
+                                       const std::vector<float>& further = {}, float treatment = 0.0f) {
+  noi_series::ItemInputs a{};
+  a[0] = method;
+  a[1] = static_cast<float>(entered.size());
+  a[2] = reference;
+  std::size_t at = 3;
+  for (float v : entered) a[at++] = v;
+  for (float v : further) a[at++] = v;
+  a[34] = treatment;
+  return a;
+}
+
+// A yearly series of the values of years 1..31.
+inline noi_series::YearlySeries seriesOf(const std::function<float(int)>& yearValue) {
+  noi_series::YearlySeries s{};
+  for (int y = 1; y <= noi_series::kSeriesYears; ++y) s[static_cast<std::size_t>(y - 1)] = yearValue(y);
+  return s;
+}
+
+inline noi_series::YearlySeries constantSeries(float value) {
+  return seriesOf([value](int) { return value; });
+}
+
+// Writes an item's input record into the store, as the editor keeps it.
+inline void putItemInputs(ResidentStore& store, int item, const noi_series::ItemInputs& a) {
+  const StoreArray<float> slot = *store_map::noiInputSlot(item);
+  for (int i = 0; i < noi_series::kInputElements; ++i) store.put(slot[i], a[static_cast<std::size_t>(i)]);
+}
+
+// Writes a cash-flow line's yearly series into the store.
+inline void putCashFlowLine(ResidentStore& store, store_map::CashFlowLineCode code, const noi_series::YearlySeries& s) {
+  for (int y = 1; y <= noi_series::kSeriesYears; ++y) {
+    store.put(store_map::element(store_map::cashFlowLineSeries(code), y), s[static_cast<std::size_t>(y - 1)]);
+  }
+}
 
 // A temporary host folder, removed at the end of the test.
 struct TempFolder {
@@ -72,6 +206,62 @@ struct TempFolder {
     static int n = 0;
     return n;
   }
+};
+
+// -------------------------------------------------------- real terminal
+
+// What a command prints. The tests build their commands from names and
+// folders they made themselves.
+inline std::string commandOutput(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  ::pclose(pipe);
+  return output;
+}
+
+// Waits until the condition holds, for at most five seconds.
+inline bool waitUntil(const std::function<bool()>& condition) {
+  for (int i = 0; i < 100; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+// A tmux terminal of 80 x 25 running one of the built programs in a folder
+// of its own; the terminal goes with the object.
+class TmuxSession {
+ public:
+  static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+  explicit TmuxSession(std::string_view namePrefix) : name_(std::string(namePrefix) + std::to_string(::getpid())) {}
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+  ~TmuxSession() { end(); }
+
+  const std::filesystem::path& folder() const { return folder_.path; }
+
+  // Starts the program in the folder; false when tmux did not start.
+  bool start(const std::filesystem::path& program) {
+    const std::string command = "tmux new-session -d -s " + name_ + " -x 80 -y 25 'cd " + folder().string() +
+                                " && TERM=xterm LANG=C.UTF-8 LC_ALL=C.UTF-8 " + program.string() + "; sleep 30'";
+    return std::system(command.c_str()) == 0;
+  }
+  std::string screen() const { return commandOutput("tmux capture-pane -p -t " + name_); }
+  // Keys in tmux's words ("Enter", "x").
+  void keys(const std::string& keys) const { std::system(("tmux send-keys -t " + name_ + " " + keys).c_str()); }
+  // Waits until the screen shows the text, for at most five seconds.
+  bool waitFor(const std::string& text) const {
+    return waitUntil([&] { return screen().find(text) != std::string::npos; });
+  }
+  void end() const { std::system(("tmux kill-session -t " + name_ + " 2>/dev/null").c_str()); }
+
+ private:
+  std::string name_;
+  TempFolder folder_;
 };
 
 }  // namespace lr::test

@@ -421,3 +421,20 @@ TEST(TextFormatPageEnd, FormFeedOrBlankLines) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST(TextFormatWholeNumber, OnlyWholeNumbersAreTaken) {
+  const struct {
+    const char* text;
+    std::optional<int> expected;
+  } cases[] = {
+      {"12", 12}, {" 7 ", 7}, {"-3", -3}, {"3.0", 3}, {"1.", 1}, {"1.5", std::nullopt}, {".5", std::nullopt},
+      {"1-2", std::nullopt}, {"-", std::nullopt}, {".", std::nullopt}, {"", std::nullopt}, {"9E2", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(readWholeNumber(c.text), c.expected) << '"' << c.text << '"';
+}
+
+}  // namespace
+}  // namespace lr

@@ -69,6 +69,9 @@ inline constexpr int kTenantHeaderPeek = -27948;
 inline constexpr int kTenantHeaderPeekBytes = 64;
 inline constexpr int kWorkArea = -27884;
 inline constexpr int kWorkAreaBytes = 6584;
+// Inside the work area: the lease present value record being edited.
+inline constexpr int kLeasePresentValueRecord = -26000;
+inline constexpr int kLeasePresentValueRecordBytes = 260;
 
 // ------------------------------------------------- the background image
 

@@ -35,7 +35,8 @@ void computeLease(TenantComputation& tc);
 // annual and monthly fee and vacancy arrays as the pass requires.
 void beginFeeAndVacancyPass(ComputationPass& pass);
 
-// Whether the tenant (its base record read into tc) is one of the CAM pool's
+// Whether the tenant (tc.tenant: its number and the base record's class
+// codes; tc.record: the record in hand) is one of the CAM pool's
 // majors.
 bool isCamPoolMajor(const ComputationPass& pass, const TenantComputation& tc);
 

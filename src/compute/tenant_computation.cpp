@@ -175,6 +175,14 @@ int TenantComputation::renewalRecoveryCount() const {
                       "renewal recovery");
 }
 
+int TenantComputation::rentStepCount() const {
+  return checkedCount(record.leaseSingle(lease_single::kRentStepCount), 12, "rent step");
+}
+
+int TenantComputation::listedRentYearCount() const {
+  return checkedCount(record.leaseSingle(lease_single::kRentYearCountOrInitialRent), 12, "rent year");
+}
+
 void TenantComputation::beginRecovery(int number, int method, int costCenter) {
   place.recovery = number;
   place.recovery_method = method;

@@ -308,10 +308,14 @@ class TenantComputation {
 
   // Counts read from the record, checked before they index anything (error 9
   // outside their range): I[7] renewal terms 0..7, I[8] and I[9] recoveries
-  // 0..7, and any other count against its largest value.
+  // 0..7, S[2] rent steps 0..12 and S[1] listed rent years 0..12 (the
+  // minimum rent forms that hold counts there), and any other count against
+  // its largest value.
   int renewalTermCount() const;
   int baseRecoveryCount() const;
   int renewalRecoveryCount() const;
+  int rentStepCount() const;
+  int listedRentYearCount() const;
   static int checkedCount(float value, int largest, const char* what);
 
   // Marks the recovery being computed (for field 3 of its lines and for the

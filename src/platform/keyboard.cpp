@@ -71,11 +71,30 @@ void ScriptKeyboard::add(std::string_view script) {
   for (const Key& key : parse(script)) keys_.push_back(key);
 }
 
-Key ScriptKeyboard::readKey() {
-  if (keys_.empty()) throw KeyScriptExhausted();
-  const Key key = keys_.front();
-  keys_.pop_front();
+void ScriptKeyboard::typeAhead(std::string_view script) {
+  for (const Key& key : parse(script)) typed_.push_back(key);
+}
+
+namespace {
+
+Key takeFirst(std::deque<Key>& keys) {
+  const Key key = keys.front();
+  keys.pop_front();
   return key;
+}
+
+}  // namespace
+
+Key ScriptKeyboard::readKey() {
+  if (!typed_.empty()) return takeFirst(typed_);
+  if (atWait) atWait();
+  if (keys_.empty()) throw KeyScriptExhausted();
+  return takeFirst(keys_);
+}
+
+std::optional<Key> ScriptKeyboard::readKeyIfAny() {
+  if (typed_.empty()) return std::nullopt;
+  return takeFirst(typed_);
 }
 
 }  // namespace lr

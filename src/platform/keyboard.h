@@ -100,24 +100,34 @@ class KeyScriptExhausted : public std::runtime_error {
 // In-memory keyboard that plays a key script. The script text holds plain
 // characters and named keys in braces: {ENTER} {ESC} {BS} {F1}..{F10} {UP}
 // {DOWN} {LEFT} {RIGHT} {HOME} {END} {PGUP} {PGDN} {INS} {DEL} {CTRLEND};
-// "{{" is a literal brace. Keys typed ahead are never reported, so a flush
-// does not eat the script.
+// "{{" is a literal brace. The script's keys are never reported as typed
+// ahead, so a flush does not eat the script; keys given to typeAhead are:
+// a poll or a flush takes them, and a wait takes them before the script.
 class ScriptKeyboard : public Keyboard {
  public:
   ScriptKeyboard() = default;
   explicit ScriptKeyboard(std::string_view script) { add(script); }
   void add(std::string_view script);
   void add(Key key) { keys_.push_back(key); }
+  // Keys typed ahead of the next wait.
+  void typeAhead(std::string_view script);
+  // Keys of the script still to play (the keys typed ahead not counted).
   std::size_t remaining() const { return keys_.size(); }
+  std::size_t typedAhead() const { return typed_.size(); }
+
+  // Called at every wait that reaches the script, before its next key is
+  // taken: a test looks at the screen the program waits on.
+  std::function<void()> atWait;
 
   static std::vector<Key> parse(std::string_view script);
 
  protected:
   Key readKey() override;
-  std::optional<Key> readKeyIfAny() override { return std::nullopt; }
+  std::optional<Key> readKeyIfAny() override;
 
  private:
   std::deque<Key> keys_;
+  std::deque<Key> typed_;
 };
 
 }  // namespace lr

@@ -71,7 +71,9 @@ void CommandPrinter::finish() {
 }
 
 void MemoryPrinter::send(std::string_view bytes) {
+  ++sends_;
   if (failure_) throw DosError(failure_, "printer");
+  if (auto it = sendFailures_.find(sends_); it != sendFailures_.end()) throw DosError(it->second, "printer");
   bytes_.append(bytes);
 }
 

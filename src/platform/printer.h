@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,16 +46,25 @@ class CommandPrinter : public Printer {
   int child_ = -1;
 };
 
-// Keeps the bytes in memory; a test can make it fail with an error number.
+// Keeps the bytes in memory; a test can make every send fail with an error
+// number, or only a given one (counted from 1). A failed send keeps nothing.
 class MemoryPrinter : public Printer {
  public:
   void send(std::string_view bytes) override;
+  void finish() override { ++jobs_; }
   void failWith(int errorNumber) { failure_ = errorNumber; }
+  void failOnSend(int sendNumber, int errorNumber) { sendFailures_[sendNumber] = errorNumber; }
   const std::string& bytes() const { return bytes_; }
+  // Sends tried, failed ones included, and jobs finished.
+  int sends() const { return sends_; }
+  int jobs() const { return jobs_; }
 
  private:
   std::string bytes_;
   int failure_ = 0;
+  std::map<int, int> sendFailures_;  // send number -> error number
+  int sends_ = 0;
+  int jobs_ = 0;
 };
 
 // The printer named by the environment: LR_PRINTER holding "|command args"

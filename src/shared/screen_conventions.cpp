@@ -22,6 +22,21 @@ void screenHeader(Session& session, std::string_view title, int titleRow, int ti
   if (!title.empty()) screen.printAt(titleRow, titleColumn, title);
 }
 
+void drawFrame(Screen& screen, int top, int left, int bottom, int right, const FrameGlyphs& glyphs) {
+  screen.setCell(top, left, glyphs.topLeft);
+  screen.setCell(top, right, glyphs.topRight);
+  screen.setCell(bottom, left, glyphs.bottomLeft);
+  screen.setCell(bottom, right, glyphs.bottomRight);
+  for (int column = left + 1; column < right; ++column) {
+    screen.setCell(top, column, glyphs.top);
+    screen.setCell(bottom, column, glyphs.bottom);
+  }
+  for (int row = top + 1; row < bottom; ++row) {
+    screen.setCell(row, left, glyphs.left);
+    screen.setCell(row, right, glyphs.right);
+  }
+}
+
 void promptLine(Session& session, int column) {
   std::string text = "For selection, position cursor in desired box with ";
   text += glyph::kUpArrow;

@@ -26,6 +26,20 @@ inline constexpr char kLeftArrow = '\x1B';      // 27
 inline constexpr std::string_view kEnter = "\x11\xC4\xD9";  // 17, 196, 217
 }  // namespace glyph
 
+// The characters of a frame: its corners, its top and bottom edges and its
+// left and right sides.
+struct FrameGlyphs {
+  std::uint8_t topLeft, top, topRight;
+  std::uint8_t left, right;
+  std::uint8_t bottomLeft, bottom, bottomRight;
+};
+inline constexpr FrameGlyphs kDoubleLineFrame{201, 205, 187, 186, 186, 200, 205, 188};
+inline constexpr FrameGlyphs kSingleLineFrame{218, 196, 191, 179, 179, 192, 196, 217};
+
+// Draws a frame with its corners at (top, left) and (bottom, right) in the
+// current attribute; the cells inside are left as they are.
+void drawFrame(Screen& screen, int top, int left, int bottom, int right, const FrameGlyphs& glyphs);
+
 // Text centred in a line of the given width (blank-padded left).
 std::string centred(std::string_view text, int width = 80);
 

@@ -85,11 +85,13 @@ inline constexpr int kDescriptorsPerRecord = 20;
 inline constexpr int kFieldRecordBytes = kDescriptorsPerRecord * FieldDescriptor::kBytes;  // 520
 
 // Where in the WorkArea the records go: the field table from the start of
-// the area (up to three records), the screen image behind it, and the help
-// page at the end of the area.
+// the area (up to three records), the screen image behind the lease present
+// value record that the tenant pages keep there, and the help page at the end
+// of the area.
 inline constexpr int kMaxFieldRecords = 3;
 inline constexpr int kFieldTableArea = store_map::kWorkArea;
-inline constexpr int kImageArea = kFieldTableArea + kMaxFieldRecords * kFieldRecordBytes;
+inline constexpr int kImageArea = store_map::kLeasePresentValueRecord + store_map::kLeasePresentValueRecordBytes;
+static_assert(kFieldTableArea + kMaxFieldRecords * kFieldRecordBytes <= store_map::kLeasePresentValueRecord);
 inline constexpr int kHelpPageArea = -22820;
 static_assert(kImageArea + kImageRecordBytes <= kHelpPageArea);
 static_assert(kHelpPageArea + kHelpRecordBytes <= store_map::kWorkArea + store_map::kWorkAreaBytes);

@@ -317,6 +317,7 @@ std::string ScreenPageEngine::promptText(int field) const {
   if (d.ins_del == 1) text += ", Ins";
   if (d.ins_del == 2) text += ", Del";
   if (d.ins_del == 3) text += ", Ins, Del";
+  if (style_.prompt_addition) text += style_.prompt_addition(field);
   return text;
 }
 
@@ -509,6 +510,10 @@ PageResult ScreenPageEngine::run() {
         showHelp();
         break;
       case keys::kF1:
+        if (style_.page_f1 && style_.page_f1(field)) {
+          step = Step::PROMPT;
+          break;
+        }
         if (d.referenceListOpened() != 0) {
           if (auto entry = openReferenceList(d)) return *entry;
           step = Step::PROMPT;

@@ -77,6 +77,13 @@ struct PageEngineStyle {
   std::function<std::vector<std::string>(int list)> reference_entries;
   // The most fields a page may have.
   int max_fields = 40;
+  // F1 on a field to which the page gives a meaning of its own (such as
+  // switching how a time is typed): called with the field before any
+  // reference list opens; true when the page took the key, and the prompt
+  // line is shown again. Empty: F1 only opens reference lists.
+  std::function<bool(int field)> page_f1;
+  // Words the page adds at the end of a field's prompt line; empty: none.
+  std::function<std::string(int field)> prompt_addition;
 };
 
 // The reference lists: 2 expenses, 3 market rates, 4 area measures, 5

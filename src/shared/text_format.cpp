@@ -692,4 +692,25 @@ std::string pageEnd(bool useFormFeed, bool toPrinter, int linesUsed, int linesPe
   return blankLines;
 }
 
+std::optional<int> readWholeNumber(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
+  if (negative) ++i;
+  const std::size_t digitsFrom = i;
+  long value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    value = std::min(value * 10 + (text[i] - '0'), 100000L);
+    ++i;
+  }
+  if (i == digitsFrom) return std::nullopt;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && text[i] == '0') ++i;
+  }
+  if (i != text.size()) return std::nullopt;
+  return static_cast<int>(negative ? -value : value);
+}
+
 }  // namespace lr

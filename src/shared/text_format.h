@@ -105,6 +105,11 @@ long long roundHalfAway(double value);
 // double are held at its largest finite value.
 double readNumber(std::string_view text);
 
+// A typed answer that must be a whole number: blanks around it, an optional
+// "-", digits, and at most a point followed by zeros ("3.0" is 3). Anything
+// else ("1.5", "1-2", ".", "") is not a whole number.
+std::optional<int> readWholeNumber(std::string_view text);
+
 // Builds one comma-separated line: values separated by single commas, texts
 // in double quotes, numbers as their plain text without the leading blank.
 // A text cannot carry a double quote inside its quotes; each one is written

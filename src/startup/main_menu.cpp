@@ -247,18 +247,7 @@ class MainMenu {
 
   void drawSelectionFrame() {
     header();
-    screen_.setCell(3, 7, 201);
-    screen_.setCell(3, 74, 187);
-    screen_.setCell(20, 7, 200);
-    screen_.setCell(20, 74, 188);
-    for (int column = 8; column <= 73; ++column) {
-      screen_.setCell(3, column, 205);
-      screen_.setCell(20, column, 205);
-    }
-    for (int row = 4; row <= 19; ++row) {
-      screen_.setCell(row, 7, 186);
-      screen_.setCell(row, 74, 186);
-    }
+    drawFrame(screen_, 3, 7, 20, 74, kDoubleLineFrame);
     screen_.printAt(20, 24, "Select a Data Set or enter new name");
   }
 

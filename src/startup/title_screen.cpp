@@ -9,56 +9,26 @@ namespace {
 
 constexpr int kBlackAndWhite = 1;
 
+// The emblem's outline and the inner panel are frames of T-pieces and
+// crossings.
+constexpr FrameGlyphs kEmblemOutline{201, 203, 187, 204, 185, 200, 202, 188};
+constexpr FrameGlyphs kInnerPanel{206, 202, 206, 185, 204, 206, 203, 206};
+
 void drawFrameAndEmblem(Screen& screen, bool& alternate, bool withTitle) {
   screen.clear();
-  // Double-line frame.
-  screen.setCell(2, 2, 201);
-  screen.setCell(2, 79, 187);
-  screen.setCell(24, 2, 200);
-  screen.setCell(24, 79, 188);
-  for (int c = 3; c <= 78; ++c) {
-    screen.setCell(2, c, 205);
-    screen.setCell(24, c, 205);
-  }
-  for (int r = 3; r <= 23; ++r) {
-    screen.setCell(r, 2, 186);
-    screen.setCell(r, 79, 186);
-  }
+  drawFrame(screen, 2, 2, 24, 79, kDoubleLineFrame);
   // Emblem: the alternation of its columns carries on from one drawing to the next.
-  for (int c = 20; c <= 60; ++c) {
-    std::uint8_t ch = 0;
-    if (c == 20) {
-      ch = 204;
-    } else if (c == 60) {
-      ch = 185;
-    } else {
-      ch = alternate ? 201 : 0;
-      alternate = !alternate;
-    }
+  drawFrame(screen, 7, 20, 14, 60, kEmblemOutline);
+  for (int c = 21; c <= 59; ++c) {
+    const std::uint8_t ch = alternate ? 201 : 0;
+    alternate = !alternate;
     for (int r = 8; r <= 13; ++r) screen.setCell(r, c, ch);
   }
-  for (int c = 21; c <= 59; ++c) {
-    screen.setCell(7, c, 203);
-    screen.setCell(14, c, 202);
-  }
-  screen.setCell(7, 20, 201);
-  screen.setCell(7, 60, 187);
-  screen.setCell(14, 20, 200);
-  screen.setCell(14, 60, 188);
-  // Inner panel.
-  for (int r = 9; r <= 12; ++r) {
-    screen.setCell(r, 24, 185);
-    screen.setCell(r, 56, 204);
+  // Inner panel, blank inside.
+  for (int r = 10; r <= 11; ++r) {
     for (int c = 25; c <= 55; ++c) screen.setCell(r, c, ' ');
   }
-  for (int c = 25; c <= 55; ++c) {
-    screen.setCell(9, c, 202);
-    screen.setCell(12, c, 203);
-  }
-  for (int r : {9, 12}) {
-    screen.setCell(r, 24, 206);
-    screen.setCell(r, 56, 206);
-  }
+  drawFrame(screen, 9, 24, 12, 56, kInnerPanel);
   if (withTitle) screen.printAt(10, 34, "LEASORIA +gold");
 }
 
@@ -80,16 +50,7 @@ void drawTitleScreen(Session& session) {
     drawFrameAndEmblem(screen, alternate, true);
   }
   // Single-line box under the emblem.
-  for (int c = 15; c <= 66; ++c) {
-    screen.setCell(21, c, 196);
-    screen.setCell(23, c, 196);
-  }
-  screen.setCell(22, 14, 179);
-  screen.setCell(22, 67, 179);
-  screen.setCell(21, 14, 218);
-  screen.setCell(21, 67, 191);
-  screen.setCell(23, 14, 192);
-  screen.setCell(23, 67, 217);
+  drawFrame(screen, 21, 14, 23, 67, kSingleLineFrame);
   blinkEmphasis(session, 18, 28, "PRESS ANY KEY TO CONTINUE");
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "background/store_map.h"
 #include "platform/drives.h"
 #include "shared/resident_store.h"
 #include "shared/shared_state.h"
@@ -30,7 +31,7 @@ inline constexpr int kNameWidth = 18;
 inline constexpr int kAmount = 18;
 inline constexpr int kDate = 22;
 // The store work area that holds the record.
-inline constexpr int kStoreRecord = -26000;
+inline constexpr int kStoreRecord = store_map::kLeasePresentValueRecord;
 
 constexpr int entry(int k) { return kEntryBytes * (k - 1); }
 }  // namespace lease_pv_layout

@@ -1,0 +1,61 @@
+// The lease content of one record: its own term (base lease or option), then its speculative renewals.
+#include "compute/lease_computation.h"
+
+#include "compute/lease_terms.h"
+#include "compute/market_rent.h"
+#include "tenants/tenant_file.h"
+
+namespace lr {
+
+namespace {
+
+// Whether an option record follows this one in its chain: the next-option
+// link names another record of the file that is an option record.
+bool hasNextOptionRecord(TenantComputation& tc) {
+  const int next = tc.record.nextOption();
+  if (next == 0 || next == tc.record_number) return false;
+  TenantFile file = TenantFile::ofProject(tc.pass.session);
+  if (!file.holds(next)) return false;
+  return file.readHeader(next).hasStatus(TenantRecordStatus::OPTION_RECORD);
+}
+
+}  // namespace
+
+void computeTermContent(LeaseRun& run, const LeaseTerm& term, const RentSchedule& rents) {
+  TenantComputation& tc = run.tc;
+  tc.term = term.id;
+  tc.place.renewal = term.renewal;
+
+  // The minimum rent of the term.
+  fillMinimumRent(run, term, rents);
+  tc.post(RevenueCode::MINIMUM_RENT, standardField4(RevenueCode::MINIMUM_RENT), term.months.first, term.months.last);
+
+  run.carry.terms.push_back(TermSpan{term.months.first, term.months.last});
+  extendMarketRent(run, term);
+}
+
+void computeLease(TenantComputation& tc) {
+  LeaseRun run(tc, leaseCarryOver(tc.tenant));
+  const TermMonths months = recordTermMonths(tc.record, run.settings);
+  const MonthIndex horizon = run.settings.calendar.horizon;
+  if (months.unclamped_first > horizon || months.unclamped_last < 1) return;
+
+  // The record's own term; one that ended before the analysis start posts
+  // nothing but still hands its last contract rate to the renewals.
+  const RentSchedule rents = recordTermRents(run, months);
+  run.renewal_growth = renewalGrowthSeries(run);
+  if (months.unclamped_last >= run.settings.calendar.start_month && months.inAnalysis()) {
+    LeaseTerm term;
+    term.id = tc.record_term;
+    term.months = months;
+    term.area = run.area;
+    computeTermContent(run, term, rents);
+  }
+  rememberTermEnd(run, months.unclamped_last, rents);
+
+  if (!hasNextOptionRecord(tc) && months.unclamped_last < horizon) computeRenewals(run);
+  tc.term = tc.record_term;
+  tc.place.renewal = 0;
+}
+
+}  // namespace lr

@@ -1,0 +1,162 @@
+#include "tenants/tenant_pages_kit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shared/screen_conventions.h"
+#include "shared/text_format.h"
+#include "tenants/value_codes.h"
+
+namespace lr::tenant_page_kit {
+
+namespace {
+
+constexpr int kTitleRow = 2;
+constexpr int kTenantLineRow = 3;
+
+int centredColumn(std::string_view text) { return std::max(1, (80 - static_cast<int>(text.size())) / 2 + 1); }
+
+}  // namespace
+
+std::string rightAligned(std::string_view text, int width) {
+  const auto size = static_cast<int>(text.size());
+  if (size >= width) return std::string(text);
+  return std::string(static_cast<std::size_t>(width - size), ' ') + std::string(text);
+}
+
+std::string withoutTrailingBlanks(std::string_view text) {
+  std::string trimmed(text);
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+  return trimmed;
+}
+
+std::string tenantLine(const TenantInput& input) {
+  const TenantRecord& record = input.record;
+  const std::string name = withoutTrailingBlanks(record.name());
+  if (!input.entry.leasehold()) return formatTemplate("Reference Tenant _## &", input.entry.current_reference, name);
+  std::string line = "Tenant #" + std::to_string(input.entry.current_tenant);
+  if (!name.empty()) line += " " + name;
+  if (record.hasStatus(TenantRecordStatus::OPTION_RECORD)) {
+    line += formatTemplate(" - Option _##", record.optionNumber());
+  }
+  return line;
+}
+
+void drawPageHeading(TenantInput& input, std::string_view title) {
+  Session& session = input.session;
+  screenHeader(session, "", 1, 1);
+  session.screen().printAt(kTitleRow, centredColumn(title), title);
+  const std::string line = tenantLine(input);
+  session.screen().printAt(kTenantLineRow, centredColumn(line), line);
+}
+
+std::string mnemonicOf(Session& session, int list, int entry) {
+  const std::vector<std::string> entries = storeReferenceEntries(session, list);
+  if (entry < 1 || entry > static_cast<int>(entries.size())) return {};
+  return entries[static_cast<std::size_t>(entry - 1)];
+}
+
+std::string amountOrReferenceText(Session& session, float value, int list, int width, std::string_view amountTemplate) {
+  const value_codes::ValueCode code = value_codes::decodeValueCode(value);
+  if (code.kind == value_codes::ValueKind::REFERENCE) {
+    const std::string mnemonic = mnemonicOf(session, list, code.entry);
+    if (!mnemonic.empty()) return rightAligned(mnemonic, width);
+  }
+  return rightAligned(formatTemplate(amountTemplate, value), width);
+}
+
+std::string rentTemplate(SharedState& state) { return state.min_rent_unit() == 1 ? "########" : "#####.##"; }
+
+std::string_view rentUnitText(SharedState& state) {
+  switch (state.min_rent_unit()) {
+    case 2:
+      return "$/SF/Yr";
+    case 3:
+      return "$/SF/Mo";
+    default:
+      return "$ Amount";
+  }
+}
+
+std::optional<float> amountOrReferenceEntry(TenantInput& input, const PageResult& result, int list) {
+  if (result.entry_kind == EntryKind::REFERENCE) return value_codes::referenceValue(result.reference);
+  const auto value = static_cast<float>(result.number);
+  if (!std::isfinite(value)) return std::nullopt;
+  if (value >= 0.0f) return value;
+  if (value == value_codes::kContinuedFromPriorTerm && input.record.hasStatus(TenantRecordStatus::OPTION_RECORD)) {
+    return value;
+  }
+  const int entries = static_cast<int>(storeReferenceEntries(input.session, list).size());
+  if (value_codes::referenceEntry(value, entries) && value == std::floor(value)) return value;
+  return std::nullopt;
+}
+
+void showField(Session& session, ScreenPageEngine& engine, int field, const std::string& text) {
+  const FieldDescriptor d = engine.descriptor(field);
+  if (text.empty()) {
+    engine.drawFill(field);
+    return;
+  }
+  session.screen().printAt(d.row, d.column, rightAligned(text, d.width));
+}
+
+void markGroupBox(TenantInput& input, int firstField, int lastField, int field) {
+  Screen& screen = input.session.screen();
+  for (int f = firstField; f <= lastField; ++f) {
+    const FieldDescriptor d = input.engine.descriptor(f);
+    screen.setCell(d.row, d.column, f == field ? 'X' : ' ');
+  }
+}
+
+int fieldAfter(const ScreenPageEngine& engine, int field) {
+  const int count = engine.fieldCount();
+  const FieldDescriptor d = engine.descriptor(field);
+  if (d.isBoxGroup()) {
+    const int last = field + (d.groupLastRow() - d.row);
+    return std::clamp(last, 1, count) % count + 1;
+  }
+  if (d.enter_field >= 1 && d.enter_field <= count) return d.enter_field;
+  return field % count + 1;
+}
+
+std::optional<PageMove> leavingMove(PageAction action) {
+  switch (action) {
+    case PageAction::PAGE_DOWN:
+      return PageMove::NEXT;
+    case PageAction::PAGE_UP:
+      return PageMove::PREVIOUS;
+    case PageAction::HOME:
+      return PageMove::FIRST_PAGE;
+    case PageAction::END:
+      return PageMove::SAVE;
+    case PageAction::ESCAPE:
+      return PageMove::ABANDON;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string rentText(TenantInput& input, float rent) {
+  if (rent == 0.0f) return {};
+  return amountOrReferenceText(input.session, rent, kMarketRateList, kRentWidth, rentTemplate(input.session.state));
+}
+
+std::string growthText(TenantInput& input, float growth) {
+  if (growth == 0.0f) return {};
+  return amountOrReferenceText(input.session, growth, kGrowthRateList, kGrowthWidth, "###.##");
+}
+
+FieldDescriptor numericField(int row, int column, int width, int list, int insDel) {
+  FieldDescriptor d;
+  d.row = static_cast<std::int16_t>(row);
+  d.column = static_cast<std::int16_t>(column);
+  d.kind = static_cast<std::int16_t>(FieldKind::TYPED_VALUE);
+  d.width = static_cast<std::int16_t>(width);
+  d.optional = 1;
+  d.data_type = static_cast<std::int16_t>(FieldDataType::NUMERIC);
+  d.reference_list = static_cast<std::int16_t>(list);
+  d.ins_del = static_cast<std::int16_t>(insDel);
+  return d;
+}
+
+}  // namespace lr::tenant_page_kit

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "shared/screen_page_engine.h"
+#include "tenants/tenant_pages.h"
+
+// What the tenant input pages share: the page heading with its tenant line,
+// the way values are shown in their fields, and the moves of the cursor
+// after a value is taken.
+namespace lr::tenant_page_kit {
+
+// Reference lists of the pages.
+inline constexpr int kMarketRateList = 3;
+inline constexpr int kGrowthRateList = 5;
+// The help page every tenant input page shows first.
+inline constexpr int kGeneralHelpPage = 1;
+
+// The screen header, the page title at row 2 and the tenant line at row 3:
+// "Reference Tenant #k NAME", or "Tenant #n NAME" with " - Option #k" for an
+// option record.
+void drawPageHeading(TenantInput& input, std::string_view title);
+std::string tenantLine(const TenantInput& input);
+
+std::string rightAligned(std::string_view text, int width);
+std::string withoutTrailingBlanks(std::string_view text);
+
+// The mnemonic of entry k of reference list `list`; empty when the list
+// holds no such entry.
+std::string mnemonicOf(Session& session, int list, int entry);
+
+// The text of an amount-or-reference value in a field `width` wide: a
+// reference's mnemonic right-aligned, an amount in `amountTemplate`.
+std::string amountOrReferenceText(Session& session, float value, int list, int width, std::string_view amountTemplate);
+
+// The rent amount template for min_rent_unit in a field nine wide: eight
+// digit places for dollars per year, else five with two decimals.
+std::string rentTemplate(SharedState& state);
+// "$ Amount", "$/SF/Yr" or "$/SF/Mo".
+std::string_view rentUnitText(SharedState& state);
+
+// The value a field takes from an entry on an amount-or-reference field:
+// the reference picked, or a typed amount of 0 and above, or a typed
+// reference to an entry the list holds; -66 on an option record. nullopt:
+// the entry is refused.
+std::optional<float> amountOrReferenceEntry(TenantInput& input, const PageResult& result, int list);
+
+// The move a page-leaving action asks for (PgDn, PgUp, Home, End, Esc);
+// nullopt for the other actions.
+std::optional<PageMove> leavingMove(PageAction action);
+
+// A rent as its field shows it, nine wide: empty for 0.
+std::string rentText(TenantInput& input, float rent);
+// A growth rate as its field shows it, six wide: empty for 0.
+std::string growthText(TenantInput& input, float growth);
+inline constexpr int kRentWidth = 9;
+inline constexpr int kGrowthWidth = 6;
+
+// A typed numeric field of a page drawn in code.
+FieldDescriptor numericField(int row, int column, int width, int list, int insDel);
+
+// Writes a typed field of the page that `engine` holds over its width: the
+// text right-aligned when there is one, else the field's fill string.
+void showField(Session& session, ScreenPageEngine& engine, int field, const std::string& text);
+// The same on the page of the tenant program's engine.
+inline void showField(TenantInput& input, int field, const std::string& text) {
+  showField(input.session, input.engine, field, text);
+}
+
+// Marks the box of `field` in its group (the other boxes cleared), or no
+// box when field is 0.
+void markGroupBox(TenantInput& input, int firstField, int lastField, int field);
+
+// The field the cursor goes to after a value was taken on `field`: its
+// Enter field, or the next one; after a box group, the field after the group.
+int fieldAfter(const ScreenPageEngine& engine, int field);
+
+}  // namespace lr::tenant_page_kit

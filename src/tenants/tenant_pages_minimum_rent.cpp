@@ -1,0 +1,179 @@
+// Tenant Minimum Rent Data, one rent per lease year: the page is drawn here,
+// one row for each lease year up to twelve, and a final growth rate.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "shared/screen_conventions.h"
+#include "shared/text_format.h"
+#include "tenants/tenant_pages.h"
+#include "tenants/tenant_pages_kit.h"
+#include "tenants/value_codes.h"
+
+namespace lr {
+
+namespace {
+
+using namespace tenant_page_kit;
+using value_codes::YearMonth;
+
+constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 2, 0};
+constexpr int kMostRows = 12;
+
+// ------------------------------------------------------- rent per lease year
+
+// The lease years of the table: each ends in the month of the lease end.
+struct LeaseYears {
+  int month = 0;      // the month every row ends in
+  int firstYear = 0;  // the year the first row ends in
+  int rows = 1;
+};
+
+LeaseYears leaseYearsOf(SharedState& state, const TenantRecord& record) {
+  const YearMonth begin = record.leaseBegin();
+  const YearMonth end = record.leaseEnd();
+  LeaseYears years;
+  years.month = end.month;
+  years.firstYear = end.month >= begin.month ? begin.year : begin.year + 1;
+  // A lease that began before the analysis starts with the analysis year.
+  const YearMonth analysisStart{state.start_year(), state.start_month()};
+  if (begin.monthCount() < analysisStart.monthCount()) years.firstYear = analysisStart.year;
+  years.rows = std::clamp(end.year - years.firstYear + 1, 1, kMostRows);
+  return years;
+}
+
+class RentPerLeaseYearPage {
+ public:
+  explicit RentPerLeaseYearPage(TenantInput& input)
+      : input_(input), record_(input.record), years_(leaseYearsOf(input.session.state, input.record)) {}
+
+  PageMove show() {
+    buildTable();
+    draw();
+    for (;;) {
+      const PageResult result = input_.engine.run();
+      if (const auto move = leavingMove(result.action)) return *move;
+      switch (result.action) {
+        case PageAction::ENTERED:
+          take(result);
+          break;
+        case PageAction::INSERT:
+          insertYear(result.field);
+          break;
+        case PageAction::DELETE:
+          deleteYear(result.field);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+ private:
+  static constexpr int kFirstRow = 7;
+  static constexpr int kDateColumn = 3;
+  static constexpr int kRentColumn = 14;
+
+  int rows() const { return years_.rows; }
+  int growthField() const { return rows() + 1; }
+  int rowOf(int year) const { return kFirstRow + year - 1; }
+
+  // The number of rows is the table's length; rents past it are cleared.
+  void buildTable() {
+    record_.setLeaseSingle(lease_single::kRentYearCountOrInitialRent, static_cast<float>(rows()));
+    for (int k = rows() + 1; k <= kMostRows; ++k) record_.setLeaseSingle(lease_single::rentOfLeaseYear(k), 0.0f);
+    for (int n = lease_single::rentOfLeaseYear(kMostRows) + 1; n < lease_single::kRentGrowth; ++n) {
+      record_.setLeaseSingle(n, 0.0f);
+    }
+  }
+
+  std::vector<FieldDescriptor> fields() const {
+    std::vector<FieldDescriptor> table;
+    for (int k = 1; k <= rows(); ++k) {
+      FieldDescriptor d = numericField(rowOf(k), kRentColumn, kRentWidth, kMarketRateList, 3);
+      d.up_field = static_cast<std::int16_t>(k == 1 ? growthField() : k - 1);
+      d.down_field = static_cast<std::int16_t>(k + 1);
+      d.left_field = d.right_field = static_cast<std::int16_t>(k);
+      table.push_back(d);
+    }
+    FieldDescriptor growth = numericField(rowOf(rows()) + 2, kRentColumn, kGrowthWidth, kGrowthRateList, 0);
+    growth.up_field = static_cast<std::int16_t>(rows());
+    growth.down_field = 1;
+    growth.left_field = growth.right_field = static_cast<std::int16_t>(growthField());
+    table.push_back(growth);
+    return table;
+  }
+
+  void draw() {
+    Session& session = input_.session;
+    Screen& screen = session.screen();
+    drawPageHeading(input_, pageRow(TenantPage::MINIMUM_RENT).title);
+    PageParameters parameters;
+    parameters.page = static_cast<int>(TenantPage::MINIMUM_RENT);
+    parameters.field_count = growthField();
+    parameters.help_pages = kHelpPages;
+    input_.engine.loadPage(parameters, fields());
+    screen.printAt(kFirstRow - 2, kDateColumn, "Lease");
+    screen.printAt(kFirstRow - 1, kDateColumn - 1, "year ending");
+    const std::string unit(rentUnitText(session.state));
+    for (int k = 1; k <= rows(); ++k) {
+      screen.printAt(rowOf(k), kDateColumn, formatTemplate("##/###", years_.month, years_.firstYear + k - 1));
+      screen.printAt(rowOf(k), kRentColumn - 1, " " + fillField(session, 1, kRentWidth) + " Rent " + unit);
+    }
+    screen.printAt(rowOf(rows()) + 2, kRentColumn, fillField(session, 1, kGrowthWidth) + "    Final Growth Rate");
+    showValues();
+  }
+
+  void showValues() {
+    for (int k = 1; k <= rows(); ++k) {
+      showField(input_, k, rentText(input_, record_.leaseSingle(lease_single::rentOfLeaseYear(k))));
+    }
+    showField(input_, growthField(), growthText(input_, record_.leaseSingle(lease_single::kRentGrowth)));
+  }
+
+  void take(const PageResult& result) {
+    const int field = result.field;
+    const bool growth = field == growthField();
+    const auto value = amountOrReferenceEntry(input_, result, growth ? kGrowthRateList : kMarketRateList);
+    if (value)
+      record_.setLeaseSingle(growth ? lease_single::kRentGrowth : lease_single::rentOfLeaseYear(field), *value);
+    showValues();
+    if (value) input_.engine.setCurrentField(fieldAfter(input_.engine, field));
+  }
+
+  // An empty year at the cursor: the later years move down, the last falls off.
+  void insertYear(int year) {
+    if (year < 1 || year > rows()) return;
+    for (int k = rows(); k > year; --k) {
+      record_.setLeaseSingle(lease_single::rentOfLeaseYear(k),
+                             record_.leaseSingle(lease_single::rentOfLeaseYear(k - 1)));
+    }
+    record_.setLeaseSingle(lease_single::rentOfLeaseYear(year), 0.0f);
+    showValues();
+  }
+
+  // The year at the cursor goes; the later years move up.
+  void deleteYear(int year) {
+    if (year < 1 || year > rows()) return;
+    for (int k = year; k < rows(); ++k) {
+      record_.setLeaseSingle(lease_single::rentOfLeaseYear(k),
+                             record_.leaseSingle(lease_single::rentOfLeaseYear(k + 1)));
+    }
+    record_.setLeaseSingle(lease_single::rentOfLeaseYear(rows()), 0.0f);
+    showValues();
+  }
+
+  TenantInput& input_;
+  TenantRecord& record_;
+  LeaseYears years_;
+};
+
+}  // namespace
+
+PageMove showMinimumRentPage(TenantInput& input) {
+  if (input.record.leaseSingle(lease_single::kMinimumRentForm) == 2.0f) return showRentStepsPage(input);
+  return RentPerLeaseYearPage(input).show();
+}
+
+}  // namespace lr

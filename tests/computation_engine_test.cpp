@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "background/store_map.h"
+#include "compute/computation_engine.h"
+#include "compute/tenant_computation.h"
+#include "tenants/tenant_file.h"
+#include "test_support.h"
+
+namespace lr {
+namespace {
+
+// A lease for the engine's tests: a monthly rent of S[1] for months 1..24,
+// then I[8] recoveries of 10 k a month (method 7), and the rent as the
+// market rent. S[2] = 1 fails with a division by zero after the postings.
+void testLease(TenantComputation& tc) {
+  const float rent = tc.record.leaseSingle(1);
+  for (MonthIndex m = 1; m <= 24; ++m) tc.A(m) = rent;
+  tc.post(RevenueCode::MINIMUM_RENT, 1, 1, 24);
+  const int recoveries = tc.baseRecoveryCount();
+  for (int k = 1; k <= recoveries; ++k) {
+    tc.beginRecovery(k, 7, 0);
+    for (MonthIndex m = 1; m <= 24; ++m) tc.A(m) = 10.0f * static_cast<float>(k);
+    tc.post(RevenueCode::RECOVERY, RecoveryIdentifier::baseRecovery(k).value, 1, 24);
+    tc.endRecovery();
+  }
+  for (MonthIndex m = 1; m <= 24; ++m) tc.tenant.market_rent(m) = rent;
+  if (tc.record.leaseSingle(2) == 1.0f) (void)checkedDivide(rent, 0.0f);
+}
+
+// A keyboard that reports F10 typed ahead at a given poll.
+class PollingKeyboard : public Keyboard {
+ public:
+  int f10AtPoll = 0;
+  int polls = 0;
+
+ protected:
+  Key readKey() override { throw KeyScriptExhausted(); }
+  std::optional<Key> readKeyIfAny() override {
+    if (++polls == f10AtPoll) return Key::scan(keys::kF10);
+    return std::nullopt;
+  }
+};
+
+struct ComputationEngine : ::testing::Test {
+  Screen screen;
+  PollingKeyboard polling;
+  ScriptKeyboard script;
+  FixedClock clock;
+  MemoryDrives drives{&clock, "C"};
+  MemoryPrinter printer;
+  std::optional<Platform> platform;
+  std::optional<Session> session;
+
+  ComputationEngine() { useKeyboard(script); }
+  ~ComputationEngine() override { setLeaseComputation(nullptr); }
+
+  void useKeyboard(Keyboard& keyboard) {
+    session.reset();
+    platform.emplace(Platform{screen, keyboard, drives, printer, clock});
+    session.emplace(*platform);
+    SharedState& s = session->state;
+    s.resetAtStartup();
+    s.project_designator = "AB12";
+    s.start_year() = 90;
+    s.start_month() = 1;
+    s.analysis_years() = 2;
+    s.recompute_flag() = 1;
+    setLeaseComputation(&testLease);
+  }
+
+  SharedState& state() { return session->state; }
+  TenantFile file() { return TenantFile::ofProject(*session); }
+
+  static TenantRecord baseRecord(int tenantNumber, float rent, int recoveries) {
+    TenantRecord r;
+    r.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
+    r.setTenantNumber(tenantNumber);
+    r.setLeaseSingle(1, rent);
+    r.setLeaseInt(lease_int::kBaseRecoveryCount, recoveries);
+    r.markChanged();
+    return r;
+  }
+  static TenantRecord optionRecord(int optionNumber, float rent, int next) {
+    TenantRecord r;
+    r.setStatus(TenantRecordStatus::OPTION_RECORD);
+    r.setOptionNumber(optionNumber);
+    r.setLeaseSingle(1, rent);
+    r.setNextOption(next);
+    r.markChanged();
+    return r;
+  }
+  // The records in file order; tenant t is record order[t - 1].
+  void writeProject(const std::vector<TenantRecord>& records, const std::vector<int>& order) {
+    TenantFile f = file();
+    for (std::size_t i = 0; i < records.size(); ++i) f.write(static_cast<int>(i + 1), records[i]);
+    state().tenant_count() = static_cast<std::int16_t>(order.size());
+    for (std::size_t t = 0; t < order.size(); ++t) state().tenant_order[t + 1] = static_cast<std::int16_t>(order[t]);
+  }
+  std::string run(std::string_view program = "LRCOMP") {
+    return ProgramRegistry::instance().find(program)(*session);
+  }
+  std::string row(int r) const {
+    std::string t = screen.text(r, 1, Screen::kColumns);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  }
+  std::string text(const std::string& name) const { return drives.exists(name) ? drives.readText(name) : "<none>"; }
+};
+
+std::string repeated(const std::string& entry, int count) {
+  std::string all;
+  for (int i = 0; i < count; ++i) all += entry;
+  return all;
+}
+
+TEST_F(ComputationEngine, NormalComputationWritesResultsButNoMonthlyFiles) {
+  writeProject({baseRecord(1, 100.0f, 1), baseRecord(2, 10.5f, 0)}, {1, 2});
+  EXPECT_EQ(run(), "LRCOMP2");
+  const TenantRecord first = file().read(1);
+  EXPECT_EQ(first.result(1, 1), 1200.0f);
+  EXPECT_EQ(first.result(1, 2), 1200.0f);
+  EXPECT_EQ(first.result(4, 1), 120.0f);
+  EXPECT_EQ(first.resultDescriptor(1), 1.0f);
+  EXPECT_EQ(first.resultDescriptor(4), 1.0f);
+  EXPECT_FALSE(first.changedSinceComputation());
+  EXPECT_EQ(file().read(2).result(1, 1), 126.0f);
+  EXPECT_FALSE(drives.exists("C:AB12FLX.INP"));
+  EXPECT_FALSE(drives.exists("C:AB12FLX.MKT"));
+  EXPECT_EQ(row(2).substr(27), "TENANT REVENUE COMPUTATION");
+  EXPECT_EQ(row(5), "Tenant #  2 begun");
+  EXPECT_EQ(row(6), "Tenant #  2 completion time:  0 seconds");
+}
+
+TEST_F(ComputationEngine, MonthlyRevenueFileAndMarketRentFileByHand) {
+  state().pending_mode() = 5;
+  state().caller_code() = 5;
+  state().monthly_revenue_last_year() = 90;  // window: months 1..12
+  writeProject({baseRecord(1, 100.0f, 1), baseRecord(2, 20.0f, 0)}, {2, 1});
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(text("C:AB12FLX.INP"), "  1, 1, 0,  1,  1, 12" + repeated(", 20", 12) + "\r\n" +
+                                       "  2, 1, 0,  1,  1, 12" + repeated(", 100", 12) + "\r\n" +
+                                       "  2, 4, 7,  1,  1, 12" + repeated(", 10", 12) + "\r\n");
+  EXPECT_EQ(text("C:AB12FLX.MKT"),
+            "  1" + repeated(", 20", 24) + "\r\n" + "  2" + repeated(", 100", 24) + "\r\n");
+}
+
+TEST_F(ComputationEngine, CashFlowWindowComesFromTheTransferStatusFile) {
+  state().pending_mode() = 5;
+  drives.replaceText("C:AB12FLX.TBL", "  3  90  2\r\n1  0\r\n");  // months 2..4
+  writeProject({baseRecord(1, 100.0f, 0)}, {1});
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(text("C:AB12FLX.INP"), "  1, 1, 0,  1,  1,  4" + repeated(", 100", 4) + "\r\n");
+}
+
+TEST_F(ComputationEngine, DamagedRecordInTheMiddleIsThatTenantsError) {
+  state().pending_mode() = 5;
+  state().caller_code() = 5;
+  state().monthly_revenue_last_year() = 90;
+  TenantRecord damaged = baseRecord(2, 50.0f, 50);  // 50 recoveries: the count is damaged
+  damaged.setResult(1, 1, 777.0f);
+  writeProject({baseRecord(1, 100.0f, 0), damaged, baseRecord(3, 30.0f, 0)}, {1, 2, 3});
+  script.add("{ENTER}");  // the list of failed tenants
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(row(8), "Tenant #  2 has raised error   9 at line  3000");
+  EXPECT_EQ(row(9), "The error appears to be in the base lease");
+  EXPECT_EQ(row(10), "Tenants not computed because of an error:");
+  EXPECT_EQ(row(11), "   2");
+  // The damaged record is left as it was; the others are computed.
+  const TenantRecord left = file().read(2);
+  EXPECT_EQ(left.result(1, 1), 777.0f);
+  EXPECT_TRUE(left.changedSinceComputation());
+  EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
+  EXPECT_EQ(file().read(3).result(1, 1), 360.0f);
+  // Its minimum rent was posted before the fault, but no line of it is written.
+  const std::string lines = text("C:AB12FLX.INP");
+  EXPECT_EQ(lines.find("  2,"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("  3, 1, 0,"), std::string::npos);
+  EXPECT_EQ(text("C:AB12FLX.MKT"),
+            "  1" + repeated(", 100", 24) + "\r\n" + "  3" + repeated(", 30", 24) + "\r\n");
+}
+
+TEST_F(ComputationEngine, DivisionByZeroFailsTheRecordWithoutNumbersReachingIt) {
+  TenantRecord failing = baseRecord(1, 100.0f, 1);
+  failing.setLeaseSingle(2, 1.0f);
+  writeProject({failing, baseRecord(2, 1.0f, 0)}, {1, 2});
+  script.add("{ENTER}");
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(row(8), "Tenant #  1 has raised error  11 at line  3000");
+  EXPECT_EQ(file().read(1).result(1, 1), 0.0f);
+  EXPECT_TRUE(file().read(1).changedSinceComputation());
+  EXPECT_EQ(file().read(2).result(1, 1), 12.0f);
+}
+
+TEST_F(ComputationEngine, LoopingOptionChainIsWalkedOnce) {
+  state().pending_mode() = 5;
+  state().caller_code() = 5;
+  state().monthly_revenue_last_year() = 90;
+  TenantRecord base = baseRecord(1, 100.0f, 0);
+  base.setNextOption(2);
+  // Option 2 links back to the base record.
+  writeProject({base, optionRecord(1, 200.0f, 3), optionRecord(2, 300.0f, 1)}, {1});
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(text("C:AB12FLX.INP"), "  1, 1, 0,  1,  1, 12" + repeated(", 100", 12) + "\r\n" +
+                                       "  1, 1,10,  1,  1, 12" + repeated(", 200", 12) + "\r\n" +
+                                       "  1, 1,20,  1,  1, 12" + repeated(", 300", 12) + "\r\n");
+  EXPECT_EQ(file().read(3).result(1, 1), 3600.0f);
+  EXPECT_EQ(row(5), "Tenant #  1 option #2");
+}
+
+TEST_F(ComputationEngine, OptionLinkedToItselfIsComputedOnce) {
+  TenantRecord base = baseRecord(1, 100.0f, 0);
+  base.setNextOption(2);
+  writeProject({base, optionRecord(1, 200.0f, 2)}, {1});
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(file().read(2).result(1, 1), 2400.0f);
+}
+
+TEST_F(ComputationEngine, ChainEndsAtALinkToABaseRecord) {
+  TenantRecord first = baseRecord(1, 100.0f, 0);
+  first.setNextOption(2);
+  writeProject({first, baseRecord(2, 5.0f, 0)}, {1});
+  state().tenant_count() = 1;
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
+  EXPECT_EQ(file().read(2).result(1, 1), 0.0f);  // not visited as an option
+}
+
+TEST_F(ComputationEngine, TenantOrderOutsideTheFileIsSkippedSilently) {
+  writeProject({baseRecord(1, 100.0f, 0)}, {0, 1, 9});
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
+  EXPECT_EQ(row(8), "");
+}
+
+TEST_F(ComputationEngine, UnchangedRecordsKeepTheirResults) {
+  state().recompute_flag() = 0;
+  TenantRecord unchanged = baseRecord(1, 100.0f, 0);
+  unchanged.clearChanged();
+  unchanged.setResult(1, 1, 5.0f);
+  writeProject({unchanged, baseRecord(2, 1.0f, 0)}, {1, 2});
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(file().read(1).result(1, 1), 5.0f);
+  EXPECT_EQ(file().read(2).result(1, 1), 12.0f);
+}
+
+TEST_F(ComputationEngine, LeasePresentValueComputationNeverChangesTheTenantFile) {
+  state().pending_mode() = 5;
+  state().caller_code() = 6;
+  state().lease_pv_mode() = 1;
+  TenantRecord wanted = baseRecord(1, 100.0f, 0);
+  wanted.setLeaseInt(lease_int::kLeasePresentValue, 1);
+  writeProject({wanted, baseRecord(2, 7.0f, 0)}, {1, 2});
+  const Bytes before = drives.readFile("C:AB12.LRT");
+  EXPECT_EQ(run(), "LRMENU40");
+  EXPECT_EQ(drives.readFile("C:AB12.LRT"), before);
+  EXPECT_EQ(state().computation_pass(), 0);
+  // FLX.INP alone, the whole horizon, and only the tenant that asks for it.
+  EXPECT_EQ(text("C:AB12FLX.INP"), "  1, 1, 0,  1,  1, 24" + repeated(", 100", 24) + "\r\n");
+  EXPECT_FALSE(drives.exists("C:AB12FLX.MKT"));
+}
+
+TEST_F(ComputationEngine, F10StopsBetweenTenants) {
+  useKeyboard(polling);
+  polling.f10AtPoll = 2;  // typed while tenant 1 is computed
+  writeProject({baseRecord(1, 100.0f, 0), baseRecord(2, 1.0f, 0)}, {1, 2});
+  state().computation_pass() = 1;
+  EXPECT_EQ(run(), "LRMENU40");
+  EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
+  EXPECT_TRUE(file().read(2).changedSinceComputation());
+  EXPECT_EQ(file().read(2).result(1, 1), 0.0f);
+  EXPECT_EQ(state().computation_pass(), 1);
+  EXPECT_EQ(row(5), "");
+  EXPECT_FALSE(polling.trapSet());
+}
+
+TEST_F(ComputationEngine, EndOfPassModeWords) {
+  struct Case {
+    int pending, caller, pass;
+    std::string next;
+    int passAfter, recomputeAfter;
+  };
+  const std::vector<Case> cases{
+      {0, 0, 0, "LRCOMP2", 1, 0},
+      {5, 0, 1, "LRCOMP2", 2, 0},
+      {5, 5, 2, "LRCOMP2", 3, 0},
+      {5, 6, 0, "LRMENU40", 0, 1},
+  };
+  writeProject({baseRecord(1, 100.0f, 0)}, {1});
+  for (const Case& c : cases) {
+    state().pending_mode() = static_cast<std::int16_t>(c.pending);
+    state().caller_code() = static_cast<std::int16_t>(c.caller);
+    state().computation_pass() = static_cast<std::int16_t>(c.pass);
+    state().recompute_flag() = 1;
+    state().continuation_code() = 3;
+    EXPECT_EQ(run(), c.next) << c.pending << "/" << c.caller;
+    EXPECT_EQ(state().computation_pass(), c.passAfter);
+    EXPECT_EQ(state().recompute_flag(), c.recomputeAfter);
+    if (c.next == "LRCOMP2") {
+      EXPECT_EQ(state().continuation_code(), 0);
+      EXPECT_EQ(session->store.getInt(store_map::kProjectHeader.offset + 2 * 11), 0);  // recompute_flag saved
+    }
+  }
+}
+
+TEST_F(ComputationEngine, RecomputationShowsThePassNumber) {
+  state().computation_pass() = 1;
+  writeProject({}, {});
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(row(3).substr(32), "RECOMPUTATION #2");
+}
+
+// The chain hands over to the second step, then to the conformation, which
+// returns to the report menu or goes on to the cash-flow file.
+TEST_F(ComputationEngine, ChainEndsInTheReportMenuOrTheTransferChain) {
+  struct Case {
+    int pending, caller;
+    std::string last;
+  };
+  const std::vector<Case> cases{{0, 0, "LRMENU40"}, {5, 5, "LRMENU40"}, {5, 0, "LRFLXINT"}};
+  writeProject({baseRecord(1, 100.0f, 0)}, {1});
+  for (const Case& c : cases) {
+    state().pending_mode() = static_cast<std::int16_t>(c.pending);
+    state().caller_code() = static_cast<std::int16_t>(c.caller);
+    state().computation_pass() = 0;
+    std::vector<std::string> programs;
+    std::string next = "LRCOMP";
+    while (next == "LRCOMP" || next == "LRCOMP2" || next == "LRCONVA5") {
+      programs.push_back(next);
+      next = run(next);
+    }
+    EXPECT_EQ(programs, (std::vector<std::string>{"LRCOMP", "LRCOMP2", "LRCONVA5"}));
+    EXPECT_EQ(next, c.last);
+    EXPECT_EQ(state().computation_pass(), 1);
+  }
+}
+
+TEST(ComputationPassLogic, MonthlyFilesOfEachPass) {
+  struct Case {
+    PassConditions pass;
+    MonthlyFilesOfPass files;
+  };
+  const MonthlyFilesOfPass none{};
+  const MonthlyFilesOfPass both{true, true, false};
+  const MonthlyFilesOfPass leasePresentValue{true, false, true};
+  const std::vector<Case> cases{
+      {{0, 0, 0, false, false}, none},                // normal computation
+      {{5, 0, 0, false, false}, both},                // cash-flow file
+      {{5, 5, 0, false, false}, both},                // monthly revenue file
+      {{5, 6, 0, true, true}, leasePresentValue},     // lease present value: always in its one pass
+      {{5, 0, 0, false, true}, none},                 // CAM pool: not in the first pass
+      {{5, 0, 1, false, true}, both},
+      {{5, 5, 0, true, false}, none},                 // fee passed through: only from the third pass
+      {{5, 5, 1, true, false}, none},
+      {{5, 5, 2, true, false}, both},
+      {{5, 0, 1, true, true}, none},                  // both: the third pass
+      {{5, 0, 2, true, true}, both},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(monthlyFilesOfPass(c.pass), c.files)
+        << c.pass.pending_mode << "/" << c.pass.caller_code << " pass " << c.pass.computation_pass;
+}
+
+TEST(ComputationPassLogic, RecordDecisions) {
+  struct Case {
+    RecordConditions record;
+    RecordDecision decision;
+    const char* why;
+  };
+  auto conditions = [](PassConditions pass, int recompute, int changed) {
+    RecordConditions r;
+    r.pass = pass;
+    r.recompute_flag = recompute;
+    r.changed_flag = changed;
+    return r;
+  };
+  const PassConditions normal{0, 0, 0, false, false};
+  const PassConditions leasePv{5, 6, 0, false, false};
+  const PassConditions poolFirst{0, 0, 0, false, true};
+  const PassConditions poolLater{0, 0, 1, false, true};
+  const PassConditions feeThrough{0, 0, 1, true, false};
+  std::vector<Case> cases{
+      {conditions(normal, 1, 0), RecordDecision::COMPUTE, "recompute flag"},
+      {conditions(normal, 0, 1), RecordDecision::COMPUTE, "changed record"},
+      {conditions(normal, 0, 0), RecordDecision::KEEP_STORED, "unchanged"},
+      {conditions(leasePv, 1, 1), RecordDecision::SKIP_TENANT, "no lease present value asked"},
+      {conditions(poolFirst, 1, 1), RecordDecision::SKIP_TENANT, "not a major"},
+      {conditions(poolLater, 0, 0), RecordDecision::COMPUTE, "later pool pass"},
+      {conditions(feeThrough, 0, 0), RecordDecision::COMPUTE, "fee passed through"},
+  };
+  RecordConditions major = conditions(poolFirst, 0, 0);
+  major.cam_pool_major = true;
+  cases.push_back({major, RecordDecision::COMPUTE, "major"});
+  RecordConditions pvFlag = conditions(leasePv, 0, 0);
+  pvFlag.lease_present_value_flag = 1;
+  cases.push_back({pvFlag, RecordDecision::COMPUTE, "I[16]"});
+  RecordConditions pvMode = conditions(leasePv, 0, 0);
+  pvMode.lease_pv_mode = 2;
+  cases.push_back({pvMode, RecordDecision::COMPUTE, "lease_pv_mode 2"});
+  RecordConditions pvOption = conditions(leasePv, 0, 0);
+  pvOption.option_record = true;
+  cases.push_back({pvOption, RecordDecision::COMPUTE, "option record"});
+  RecordConditions option = conditions(normal, 0, 0);
+  option.option_record = true;
+  option.base_computed = true;
+  cases.push_back({option, RecordDecision::COMPUTE, "option of a computed base"});
+  option.base_computed = false;
+  cases.push_back({option, RecordDecision::KEEP_STORED, "option of a kept base"});
+  for (const Case& c : cases) EXPECT_EQ(decideRecord(c.record), c.decision) << c.why;
+}
+
+}  // namespace
+}  // namespace lr

@@ -1,0 +1,473 @@
+// Hand-worked leases through the lease computation: yearly minimum rent, lines of the monthly revenue file,
+// market rent and the renewal decisions written into the record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "background/store_map.h"
+#include "compute/lease_computation.h"
+#include "compute/lease_terms.h"
+#include "platform/dos_error.h"
+#include "tenants/tenant_file.h"
+#include "test_support.h"
+
+namespace lr {
+namespace {
+
+constexpr int kMarketRateItem = 108;
+constexpr int kGrowthRateItem = 76;
+
+// A project on the in-memory machine and one tenant's record computed in it.
+struct LeaseFixture {
+  test::TestMachine m;
+  std::unique_ptr<ComputationPass> pass;
+  TenantState tenant;
+  std::unique_ptr<TenantComputation> tc;
+  TenantRecord record;
+
+  LeaseFixture(int startYear, int startMonth, int years) {
+    SharedState& s = m.session.state;
+    s.start_year() = static_cast<std::int16_t>(startYear);
+    s.start_month() = static_cast<std::int16_t>(startMonth);
+    s.analysis_years() = static_cast<std::int16_t>(years);
+    s.min_rent_unit() = 2;
+    record.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
+  }
+  SharedState& state() { return m.session.state; }
+
+  void setSeries(int item, float year1, float yearlyStep = 0.0f) {
+    const StoreArray<float> series = store_map::kNoiItemSeries.record(item);
+    for (int y = 0; y < kAnalysisYearCount; ++y)
+      m.session.store.put(series[y], year1 + yearlyStep * static_cast<float>(y));
+  }
+  void setSeriesYear(int item, int year, float value) {
+    m.session.store.put(store_map::element(store_map::kNoiItemSeries.record(item), year), value);
+  }
+  void marketRate(int k, float year1, float yearlyStep = 0.0f) {
+    setSeries(kMarketRateItem + k - 1, year1, yearlyStep);
+    state().market_rate_count() = static_cast<std::int16_t>(std::max<int>(state().market_rate_count(), k));
+  }
+  void growthRate(int k, float percent) {
+    setSeries(kGrowthRateItem + k - 1, percent);
+    state().growth_rate_count() = static_cast<std::int16_t>(std::max<int>(state().growth_rate_count(), k));
+  }
+
+  // A flat lease from begin to end (year - 1900, month) at rate S[1].
+  void lease(int beginYear, int beginMonth, int endYear, int endMonth, float area, float rent) {
+    record.setLeaseBegin({beginYear, beginMonth});
+    record.setLeaseEnd({endYear, endMonth});
+    record.setLeaseSingle(lease_single::kSquareFootage, area);
+    record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
+    record.setLeaseSingle(lease_single::kRentYearCountOrInitialRent, rent);
+  }
+
+  void compute(MonthIndex windowEnd = 0) {
+    pass = std::make_unique<ComputationPass>(m.session);
+    pass->calendar = AnalysisCalendar::of(state());
+    pass->fiscal_offset = pass->calendar.fiscalOffset();
+    pass->horizon = computationHorizon(state().analysis_years(), pass->fiscal_offset);
+    pass->series = SeriesReferenceTable::of(state());
+    pass->writes_monthly_revenue = windowEnd > 0;
+    pass->window_end = windowEnd;
+    tenant.clear();
+    tenant.tenant_number = 1;
+    tc = std::make_unique<TenantComputation>(*pass, tenant);
+    tc->resetForRecord();
+    tc->record = record;
+    computeLease(*tc);
+  }
+
+  float minimumRent(int year) const { return tc->R(codeNumber(RevenueCode::MINIMUM_RENT), year); }
+};
+
+std::string repeated(const std::string& entry, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += entry;
+  return text;
+}
+
+void expectYears(const LeaseFixture& f, const std::vector<double>& expected) {
+  for (std::size_t y = 0; y < expected.size(); ++y)
+    EXPECT_NEAR(f.minimumRent(static_cast<int>(y) + 1), expected[y], 0.05) << "year " << y + 1;
+}
+
+// ------------------------------------------------------------ base terms
+
+TEST(LeaseComputationBaseTerm, InitialRentWithTwoStepsByMonthsAndByDate) {
+  // 1,000 sq ft from January 1990 to December 1994 at $12; after 24 months
+  // (January 1992) $15, from July 1993 (93.07) $18.
+  LeaseFixture f(90, 1, 5);
+  f.lease(90, 1, 94, 12, 1000.0f, 12.0f);
+  f.record.setLeaseSingle(lease_single::kRentStepCount, 2.0f);
+  f.record.setLeaseSingle(lease_single::stepTime(1), 24.0f);
+  f.record.setLeaseSingle(lease_single::stepRent(1), 15.0f);
+  f.record.setLeaseSingle(lease_single::stepTime(2), 93.07f);
+  f.record.setLeaseSingle(lease_single::stepRent(2), 18.0f);
+  f.compute(72);
+
+  // 1,000 a month for 1990-91, 1,250 to June 1993, then 1,500.
+  expectYears(f, {12000, 12000, 15000, 6 * 1250 + 6 * 1500, 18000, 0});
+  EXPECT_EQ(f.tc->R.descriptor(codeNumber(RevenueCode::MINIMUM_RENT)), 1.0f);
+  EXPECT_EQ(f.tc->monthlyRevenueLines(), "  1, 1, 0,  1,  1, 60" + repeated(", 1000", 24) + repeated(", 1250", 18) +
+                                             repeated(", 1500", 18) + "\r\n");
+}
+
+TEST(LeaseComputationBaseTerm, RentsPerLeaseYearCountFromTheLeasesOwnBeginWithGrowth) {
+  // July 1988 to June 1994, 1,200 sq ft: lease year 1 (to June 1989) $10,
+  // lease year 2 (to June 1990) $11, then 5 % at each anniversary (June).
+  // The analysis from January 1990 starts inside lease year 2.
+  LeaseFixture f(90, 1, 5);
+  f.lease(88, 7, 94, 6, 1200.0f, 2.0f);
+  f.record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
+  f.record.setLeaseSingle(lease_single::rentOfLeaseYear(1), 10.0f);
+  f.record.setLeaseSingle(lease_single::rentOfLeaseYear(2), 11.0f);
+  f.record.setLeaseSingle(lease_single::kRentGrowth, 5.0f);
+  f.compute();
+
+  // A month's rent is rate x 100: 1,100; 1,155 from July 1990; 1,212.75
+  // from July 1991; 1,273.3875 from July 1992; 1,337.056875 from July 1993.
+  expectYears(f, {6 * 1100.0 + 6 * 1155.0, 6 * 1155.0 + 6 * 1212.75, 6 * 1212.75 + 6 * 1273.3875,
+                  6 * 1273.3875 + 6 * 1337.056875, 6 * 1337.056875, 0});
+}
+
+TEST(LeaseComputationBaseTerm, LeaseYearGrowthByAReferencedProfile) {
+  // January 1990 to December 1992, one lease year at $12, then profile 1
+  // (3 % in every year) at each December.
+  LeaseFixture f(90, 1, 3);
+  f.growthRate(1, 3.0f);
+  f.lease(90, 1, 92, 12, 1200.0f, 1.0f);
+  f.record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
+  f.record.setLeaseSingle(lease_single::rentOfLeaseYear(1), 12.0f);
+  f.record.setLeaseSingle(lease_single::kRentGrowth, -1.0f);
+  f.compute();
+  expectYears(f, {14400, 14400 * 1.03, 14400 * 1.03 * 1.03});
+}
+
+TEST(LeaseComputationBaseTerm, MonthlyCompoundingOfMarketRates) {
+  // Market rate 1: $10 in 1990, $12.10 in 1991, $14.641 in 1992 (21 % a
+  // year). The lease begins in April 1990 at the market rate, steps to the
+  // market rate again after 12 months (April 1991). April's fraction is
+  // 3/12, so the rates are 10 x 1.21^0.25 and 12.1 x 1.21^0.25.
+  LeaseFixture f(90, 1, 3);
+  f.state().market_rent_compounding() = 1;
+  f.marketRate(1, 10.0f);
+  f.setSeriesYear(kMarketRateItem, 2, 12.1f);
+  f.setSeriesYear(kMarketRateItem, 3, 14.641f);
+  f.lease(90, 4, 92, 3, 1200.0f, -1.0f);
+  f.record.setLeaseSingle(lease_single::kRentStepCount, 1.0f);
+  f.record.setLeaseSingle(lease_single::stepTime(1), 12.0f);
+  f.record.setLeaseSingle(lease_single::stepRent(1), -1.0f);
+  f.compute();
+
+  const double firstMonth = 1000.0 * std::pow(1.21, 0.25);  // rate x 1,200 / 12
+  const double secondMonth = 1210.0 * std::pow(1.21, 0.25);
+  expectYears(f, {9 * firstMonth, 3 * firstMonth + 9 * secondMonth, 3 * secondMonth});
+}
+
+TEST(LeaseComputationBaseTerm, WithoutCompoundingTheYearsValueHolds) {
+  LeaseFixture f(90, 1, 2);
+  f.marketRate(1, 10.0f);
+  f.setSeriesYear(kMarketRateItem, 2, 12.1f);
+  f.lease(90, 4, 91, 3, 1200.0f, -1.0f);
+  f.compute();
+  expectYears(f, {9 * 1000.0, 3 * 1000.0});
+}
+
+TEST(LeaseComputationBaseTerm, FiscalYearProjectPostsByFiscalYears) {
+  // Fiscal years from July 1990, two analysis years (horizon: month 42).
+  // Rent unit 1: $24,000 a year on 2,000 sq ft is $12 a square foot, 2,000
+  // a month from July 1990 to December 1992.
+  LeaseFixture f(90, 7, 2);
+  f.state().fiscal_year_flag() = 1;
+  f.state().min_rent_unit() = 1;
+  f.lease(90, 1, 92, 12, 2000.0f, 24000.0f);
+  f.compute(42);
+  expectYears(f, {24000, 24000, 12000, 0});
+  EXPECT_EQ(f.tc->monthlyRevenueLines(), "  1, 1, 0,  1,  7, 36" + repeated(", 2000", 30) + "\r\n");
+}
+
+TEST(LeaseComputationBaseTerm, RentUnitPerSquareFootPerMonth) {
+  LeaseFixture f(90, 1, 1);
+  f.state().min_rent_unit() = 3;
+  f.lease(90, 1, 90, 12, 1000.0f, 1.5f);
+  f.compute();
+  expectYears(f, {18000});
+}
+
+TEST(LeaseComputationBaseTerm, NoAreaWithRentPerYearIsTheTenantsDivisionByZero) {
+  LeaseFixture f(90, 1, 2);
+  f.state().min_rent_unit() = 1;
+  f.lease(90, 1, 91, 12, 0.0f, 24000.0f);
+  try {
+    f.compute();
+    FAIL() << "no error";
+  } catch (const DosError& error) {
+    EXPECT_EQ(error.number(), kDivisionByZeroError);
+  }
+}
+
+TEST(LeaseComputationBaseTerm, RecordsOutsideTheHorizonProduceNothing) {
+  LeaseFixture begunAfter(90, 1, 2);  // horizon: month 36
+  begunAfter.lease(93, 1, 95, 12, 1000.0f, 12.0f);
+  begunAfter.compute();
+  expectYears(begunAfter, {0, 0, 0, 0});
+
+  LeaseFixture endedBefore(90, 1, 2);
+  endedBefore.lease(85, 1, 89, 12, 1000.0f, 12.0f);
+  endedBefore.record.setRenewal(0, renewal_attribute::kTermLength, 5.0f);
+  endedBefore.compute();
+  expectYears(endedBefore, {0, 0, 0});
+}
+
+// ------------------------------------------------------------ renewals
+
+// January 1990 to December 1991, 1,000 sq ft at $20; one renewal of three
+// years with two vacant months, priced by the lowest rule against market
+// rate 1; renewal rent growth 5 %; downtime only for a market renewal.
+LeaseFixture renewalProject() {
+  LeaseFixture f(90, 1, 5);  // horizon: month 72
+  f.state().downtime_conditional() = 1;
+  f.lease(90, 1, 91, 12, 1000.0f, 20.0f);
+  f.record.setRenewal(0, renewal_attribute::kTermLength, 3.0f);
+  f.record.setRenewal(0, renewal_attribute::kVacantMonths, 2.0f);
+  f.record.setRenewal(0, renewal_attribute::kRentMethod, 4.0f);
+  f.record.setRenewal(1, renewal_attribute::kRentMethod, -1.0f);
+  f.record.setRenewal(4, renewal_attribute::kRentMethod, 5.0f);
+  return f;
+}
+
+TEST(LeaseComputationRenewals, RenewalWithDowntimeGoesToTheMarket) {
+  // Market start March 1992 (month 27), series year 3: M = $19. Previous
+  // rent $20 grown for series years 1 and 2: $22.05. Gross rent: 12 x 1,666.67
+  // / (100 x 1,000) x 100 = $20. The lowest is the market: $19 from month
+  // 27 to 62 (February 1995), 1,583.33 a month.
+  LeaseFixture f = renewalProject();
+  f.marketRate(1, 18.0f, 0.0f);
+  f.setSeriesYear(kMarketRateItem, 3, 19.0f);
+  f.setSeriesYear(kMarketRateItem, 4, 20.0f);
+  f.setSeriesYear(kMarketRateItem, 5, 21.0f);
+  f.setSeriesYear(kMarketRateItem, 6, 22.0f);
+  f.compute(72);
+
+  const double month = 19000.0 / 12.0;
+  expectYears(f, {20000, 20000, 10 * month, 12 * month, 12 * month, 2 * month, 0});
+  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kWentToMarket), 1.0f);
+  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kMultiplier), 1.0f);  // 0 became 1
+  EXPECT_EQ(f.tc->monthlyRevenueLines(), "  1, 1, 0,  1,  1, 24" + repeated(", 1667", 24) + "\r\n" +
+                                             "  1, 1, 1,  1, 27, 62" + repeated(", 1583", 36) + "\r\n");
+
+  // The market rent of the space: market rate 1 x 1,000 / 12, the two
+  // vacant months negated, nothing after the renewal.
+  const MonthlyAmounts& market = f.tenant.market_rent;
+  EXPECT_NEAR(market(1), 1500.0, 0.01);
+  EXPECT_NEAR(market(24), 1500.0, 0.01);
+  EXPECT_NEAR(market(25), -month, 0.01);
+  EXPECT_NEAR(market(26), -month, 0.01);
+  EXPECT_NEAR(market(27), month, 0.01);
+  EXPECT_NEAR(market(37), 20000.0 / 12.0, 0.01);
+  EXPECT_NEAR(market(62), 22000.0 / 12.0, 0.01);
+  EXPECT_EQ(market(63), 0.0f);
+}
+
+TEST(LeaseComputationRenewals, TenantRenewsWithoutDowntimeAndTheAreaGrows) {
+  // Market rate $25 is above the gross rent $20 and the grown previous rent
+  // $22.05 is too: the tenant renews at 95 % of the gross rent, $19, right
+  // after the lease (January 1992, no downtime), on 10 % more space.
+  LeaseFixture f = renewalProject();
+  f.marketRate(1, 25.0f);
+  f.record.setRenewal(2, renewal_attribute::kRentMethod, 95.0f);
+  f.record.setRenewal(0, renewal_attribute::kSquareFootage, 10.0f);
+  f.compute(72);
+
+  const double month = 19.0 * 1100.0 / 12.0;
+  expectYears(f, {20000, 20000, 12 * month, 12 * month, 12 * month, 0});
+  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kWentToMarket), 0.0f);
+  EXPECT_EQ(f.tc->record.leaseSingle(lease_single::kSquareFootage), 1000.0f);  // the record keeps its area
+}
+
+TEST(LeaseComputationRenewals, LeaseEndedBeforeTheAnalysisRenewsFromItsOwnLastRate) {
+  // Analysis from July 1990; the lease ran to March 1990 and stepped to $16
+  // in January 1990. Renewal of five years without downtime: market $30,
+  // previous rent $16 (no growth), gross rent $16: the tenant renews at $16
+  // from April 1990; the analysis takes it from July.
+  LeaseFixture f(90, 7, 5);
+  f.lease(88, 1, 90, 3, 1000.0f, 15.0f);
+  f.record.setLeaseSingle(lease_single::kRentStepCount, 1.0f);
+  f.record.setLeaseSingle(lease_single::stepTime(1), 90.01f);
+  f.record.setLeaseSingle(lease_single::stepRent(1), 16.0f);
+  f.record.setRenewal(0, renewal_attribute::kTermLength, 5.0f);
+  f.record.setRenewal(0, renewal_attribute::kRentMethod, 4.0f);
+  f.record.setRenewal(1, renewal_attribute::kRentMethod, -1.0f);
+  f.marketRate(1, 30.0f);
+  f.compute(72);
+
+  const double month = 16000.0 / 12.0;
+  expectYears(f, {6 * month, 12 * month, 12 * month, 12 * month, 12 * month, 3 * month});
+  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kWentToMarket), 0.0f);
+}
+
+TEST(LeaseComputationRenewals, EscalationStepsAndAnniversaryGrowth) {
+  // One year at $10 (1,200 sq ft), then a two-year renewal at the market
+  // rate $10 (rule 1). Steps in amounts: +$2 after 12 months. Or instead 5 %
+  // growth at each anniversary (December).
+  struct Case {
+    const char* name;
+    float stepMethod, stepValue, stepMonth, growth;
+    double year3;
+  };
+  for (const Case& c : {Case{"amount step", 1.0f, 2.0f, 12.0f, 0.0f, 12 * 1200.0},
+                        Case{"percent step", 2.0f, 15.0f, 12.0f, 0.0f, 12 * 1150.0},
+                        Case{"anniversary growth", 0.0f, 0.0f, 0.0f, 5.0f, 12 * 1050.0}}) {
+    SCOPED_TRACE(c.name);
+    LeaseFixture f(90, 1, 3);
+    f.marketRate(1, 10.0f);
+    f.lease(90, 1, 90, 12, 1200.0f, 10.0f);
+    f.record.setRenewal(0, renewal_attribute::kTermLength, 2.0f);
+    f.record.setRenewal(0, renewal_attribute::kRentMethod, 1.0f);
+    f.record.setRenewal(1, renewal_attribute::kRentMethod, -1.0f);
+    f.record.setRenewal(0, renewal_attribute::kRentSteps, c.stepMethod);
+    f.record.setRenewal(1, renewal_attribute::kRentSteps, c.stepValue);
+    f.record.setRenewal(2, renewal_attribute::kRentSteps, c.stepMonth);
+    f.record.setRenewal(6, renewal_attribute::kRentMethod, c.growth);
+    f.compute();
+    expectYears(f, {12000, 12000, c.year3});
+  }
+}
+
+TEST(LeaseComputationRenewals, RuleThatExpectsAReferenceTakesNoMarketAmountFromAnAmount) {
+  // Rule 1 with an amount in RB(1,1): the market amount is 0, and so is the rent.
+  LeaseFixture f(90, 1, 2);
+  f.lease(90, 1, 90, 12, 1000.0f, 12.0f);
+  f.record.setRenewal(0, renewal_attribute::kTermLength, 1.0f);
+  f.record.setRenewal(0, renewal_attribute::kRentMethod, 1.0f);
+  f.record.setRenewal(1, renewal_attribute::kRentMethod, 15.0f);
+  f.compute();
+  expectYears(f, {12000, 0});
+  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kWentToMarket), 1.0f);
+}
+
+TEST(LeaseComputationRenewals, GrowingMarketAmountUnderRuleTwo) {
+  // Rule 2 with the amount $20 growing by 10 % from 1990: the renewal starts
+  // in January 1992 (series year 3), so 20 x 1.1 x 1.1 = $24.20; the
+  // previous rent does not count under this rule and gross rent is $12.
+  LeaseFixture f(90, 1, 3);
+  f.lease(90, 1, 91, 12, 1000.0f, 12.0f);
+  f.record.setRenewal(0, renewal_attribute::kTermLength, 1.0f);
+  f.record.setRenewal(0, renewal_attribute::kRentMethod, 2.0f);
+  f.record.setRenewal(1, renewal_attribute::kRentMethod, 20.0f);
+  f.record.setRenewal(4, renewal_attribute::kRentMethod, 10.0f);
+  f.record.setRenewal(5, renewal_attribute::kRentMethod, 90.0f);
+  f.compute();
+  expectYears(f, {12000, 12000, 24200});
+}
+
+TEST(LeaseComputationRenewals, RenewalsStopAtAZeroLengthAndAtTheHorizon) {
+  // Three one-year renewals entered, the second has length 0: only the first
+  // is computed. A horizon at month 36 ends renewals that would start later.
+  LeaseFixture f(90, 1, 5);
+  f.lease(90, 1, 90, 12, 1200.0f, 10.0f);
+  for (int r = 0; r < 3; ++r) {
+    f.record.setRenewal(r, renewal_attribute::kTermLength, r == 1 ? 0.0f : 1.0f);
+  }
+  f.record.setRenewal(0, renewal_attribute::kRentMethod, 1.0f);
+  f.record.setRenewal(1, renewal_attribute::kRentMethod, -1.0f);
+  f.marketRate(1, 10.0f);
+  f.compute();
+  expectYears(f, {12000, 12000, 0});
+
+  LeaseFixture g(90, 1, 2);  // horizon 36
+  g.lease(90, 1, 90, 12, 1200.0f, 10.0f);
+  for (int r = 0; r < 7; ++r) g.record.setRenewal(r, renewal_attribute::kTermLength, 1.0f);
+  g.record.setRenewal(0, renewal_attribute::kRentMethod, 1.0f);
+  g.record.setRenewal(1, renewal_attribute::kRentMethod, -1.0f);
+  g.marketRate(1, 10.0f);
+  g.compute();
+  expectYears(g, {12000, 12000, 12000, 0});
+  EXPECT_EQ(g.tc->record.renewal(1, renewal_attribute::kWentToMarket), 1.0f);  // renewal 2: months 25..36
+  EXPECT_EQ(g.tc->record.renewal(2, renewal_attribute::kWentToMarket), 0.0f);  // renewal 3 would start after 36
+}
+
+// ------------------------------------------------------------ through the engine
+
+TenantRecord flatLease(int beginYear, int endYear, float area, float rent) {
+  TenantRecord record;
+  record.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
+  record.setLeaseBegin({beginYear, 1});
+  record.setLeaseEnd({endYear, 12});
+  record.setLeaseSingle(lease_single::kSquareFootage, area);
+  record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
+  record.setLeaseSingle(lease_single::kRentYearCountOrInitialRent, rent);
+  record.markChanged();
+  return record;
+}
+
+TEST(LeaseComputationEngineRun, OptionChainAndRenewalThroughTheComputation) {
+  // Monthly revenue file to 1991 (window: month 24); horizon month 36.
+  // Tenant 1: base lease 1990 at $12 on 1,000 sq ft, option 1 (record 3)
+  // 1991 at $15, then a one-year renewal at market rate 1 ($18) in 1992.
+  // Tenant 2: 1990 and 1991 at $20 on 500 sq ft.
+  LeaseFixture f(90, 1, 2);
+  SharedState& s = f.state();
+  s.project_designator = "TEST";
+  s.tenant_count() = 2;
+  s.tenant_order[1] = 1;
+  s.tenant_order[2] = 2;
+  s.pending_mode() = mode::MONTHLY_COMPUTE;
+  s.caller_code() = mode::MONTHLY_REVENUE_FILE;
+  s.monthly_revenue_last_year() = 91;
+  s.recompute_flag() = 1;
+  f.marketRate(1, 18.0f);
+
+  TenantRecord base = flatLease(90, 90, 1000.0f, 12.0f);
+  base.setTenantNumber(1);
+  base.setNextOption(3);
+  TenantRecord other = flatLease(90, 91, 500.0f, 20.0f);
+  other.setTenantNumber(2);
+  TenantRecord option = flatLease(91, 91, 1000.0f, 15.0f);
+  option.setStatus(TenantRecordStatus::OPTION_RECORD);
+  option.setOptionNumber(1);
+  option.setPreviousRecord(1);
+  option.setRenewal(0, renewal_attribute::kTermLength, 1.0f);
+  option.setRenewal(0, renewal_attribute::kRentMethod, 1.0f);
+  option.setRenewal(1, renewal_attribute::kRentMethod, -1.0f);
+  TenantFile file = TenantFile::ofProject(f.m.session);
+  file.write(1, base);
+  file.write(2, other);
+  file.write(3, option);
+
+  EXPECT_EQ(f.m.runProgram("LRCOMP"), "LRCOMP2");
+
+  const TenantRecord base1 = file.read(1);
+  const TenantRecord option1 = file.read(3);
+  const TenantRecord tenant2 = file.read(2);
+  EXPECT_EQ(base1.result(1, 1), 12000.0f);
+  EXPECT_EQ(base1.result(1, 2), 0.0f);  // no renewal behind a base record with an option
+  EXPECT_EQ(option1.result(1, 2), 15000.0f);
+  EXPECT_EQ(option1.result(1, 3), 18000.0f);
+  EXPECT_EQ(option1.renewal(0, renewal_attribute::kWentToMarket), 1.0f);
+  EXPECT_EQ(option1.renewal(0, renewal_attribute::kMultiplier), 1.0f);
+  EXPECT_EQ(option1.squareFootage(), 1000.0f);
+  EXPECT_EQ(tenant2.result(1, 1), 10000.0f);
+  EXPECT_EQ(tenant2.result(1, 2), 10000.0f);
+  EXPECT_FALSE(tenant2.changedSinceComputation());
+
+  // The renewal starts after the window and has no line.
+  EXPECT_EQ(f.m.drives.readText(monthlyRevenueFileName(s)),
+            "  1, 1, 0,  1,  1, 12" + repeated(", 1000", 12) + "\r\n" +  //
+                "  1, 1,10,  1, 13, 24" + repeated(", 1250", 12) + "\r\n" +  //
+                "  2, 1, 0,  1,  1, 24" + repeated(", 833", 24) + "\r\n");
+  // Market rate 1 stands for the space's market rate from the option on.
+  EXPECT_EQ(f.m.drives.readText(marketRentFileName(s)), "  1" + repeated(", 0", 12) + repeated(", 1500", 12) +
+                                                              "\r\n" + "  2" + repeated(", 0", 24) + "\r\n");
+
+  const StoreArray<float> minimumRentLine = store_map::kCashFlowLineSeries.record(4);
+  EXPECT_EQ(f.m.session.store.get(store_map::element(minimumRentLine, 1)), 22000.0f);
+  EXPECT_EQ(f.m.session.store.get(store_map::element(minimumRentLine, 2)), 25000.0f);
+  EXPECT_EQ(f.m.session.store.get(store_map::element(minimumRentLine, 3)), 18000.0f);
+  EXPECT_EQ(s.continuation_code(), mode::NO_CONTINUATION);
+}
+
+}  // namespace
+}  // namespace lr
