@@ -265,3 +265,135 @@ class TmuxSession {
 };
 
 }  // namespace lr::test
+
+// ====================================================================
+// Road tests: a user's walk through the programs, from the start-up on.
+// ====================================================================
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <stdexcept>
+
+#include "shared/screen_files.h"
+
+namespace lr::test {
+
+// The screen files LRSCREEN.IMG, .TBL and .MSG as the build generates them
+// from their readable sources, built once.
+inline const screen_files::ScreenFileImages& roadScreenFiles() {
+  static const screen_files::ScreenFileImages files =
+      screen_files::buildScreenFiles(std::filesystem::path(LR_SOURCE_DIR) / "data" / "screens");
+  return files;
+}
+
+// Puts the screen files on a drive ("C:") of the machine.
+inline void installScreenFiles(Drives& drives, const std::string& drive = "C:") {
+  const screen_files::ScreenFileImages& files = roadScreenFiles();
+  drives.replaceFile(drive + "LRSCREEN.IMG", files.image);
+  drives.replaceFile(drive + "LRSCREEN.TBL", files.fields);
+  drives.replaceFile(drive + "LRSCREEN.MSG", files.help);
+}
+
+// One step of a walk: its keys are typed on a screen that shows a text.
+struct RoadStep {
+  std::string name;   // what the user does, for the failure message
+  std::string shown;  // a text on the screen when the step's first key is read
+  std::string keys;   // the key script of the step
+};
+
+// How a walk ended: the exit status of the program chain, or the step where
+// the walk left the road, with the screen the programs showed there.
+struct RoadOutcome {
+  std::optional<int> status;
+  std::string failure;
+};
+
+namespace road_detail {
+struct LeftTheRoad : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+}  // namespace road_detail
+
+// Runs the program chain from `first` (runPrograms, as the executable does)
+// with the keys of all steps. Before each step's first key the screen must
+// show the step's text; the walk stops at the first step whose screen is not
+// there, or when the programs wait for a key after the last step.
+inline RoadOutcome walkRoad(TestMachine& m, std::string_view first, const std::vector<RoadStep>& steps) {
+  std::vector<std::size_t> startOf;
+  std::size_t total = 0;
+  for (const RoadStep& step : steps) {
+    startOf.push_back(total);
+    total += ScriptKeyboard::parse(step.keys).size();
+  }
+  const std::size_t alreadyQueued = m.keyboard.remaining();
+  for (const RoadStep& step : steps) m.type(step.keys);
+  total += alreadyQueued;
+
+  std::size_t nextStep = 0;
+  m.keyboard.atWait = [&] {
+    const std::size_t taken = total - m.keyboard.remaining();
+    while (nextStep < steps.size() && startOf[nextStep] + alreadyQueued == taken) {
+      const RoadStep& step = steps[nextStep];
+      if (m.screenText().find(step.shown) == std::string::npos) {
+        throw road_detail::LeftTheRoad("step " + std::to_string(nextStep + 1) + " (\"" + step.name +
+                                       "\"): the screen does not show \"" + step.shown + "\":\n" + m.screenText());
+      }
+      ++nextStep;
+    }
+    if (taken == total) {
+      throw road_detail::LeftTheRoad("the programs wait for a key after the last step (\"" +
+                                     (steps.empty() ? std::string() : steps.back().name) + "\"):\n" + m.screenText());
+    }
+  };
+  RoadOutcome outcome;
+  try {
+    outcome.status = runPrograms(m.session, first);
+    if (nextStep < steps.size()) {
+      outcome.status.reset();
+      outcome.failure = "the programs returned to the operating system before step " + std::to_string(nextStep + 1) +
+                        " (\"" + steps[nextStep].name + "\"):\n" + m.screenText();
+    }
+  } catch (const road_detail::LeftTheRoad& left) {
+    outcome.failure = left.what();
+  } catch (const KeyScriptExhausted&) {
+    outcome.failure = "the keys ran out:\n" + m.screenText();
+  }
+  m.keyboard.atWait = nullptr;
+  return outcome;
+}
+
+// The lines of a text file as the system writes them, each ended by CR LF.
+inline std::string crlfText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A number of blanks.
+inline std::string spaces(std::size_t count) { return std::string(count, ' '); }
+
+// Writes a file of bytes into a host folder (the drive folders of a
+// terminal test).
+inline void writeHostFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The whole content of a host file, empty when it is missing.
+inline std::string readHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Waits until the condition holds, for at most the given seconds.
+inline bool waitSeconds(int seconds, const std::function<bool()>& condition) {
+  for (int i = 0; i < seconds * 20; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return condition();
+}
+
+}  // namespace lr::test
