@@ -50,6 +50,10 @@ lr::TenantRecord generatedTenant(int t) {
   r.setLeaseSingle(lr::lease_single::stepRent(2), 22.0f + static_cast<float>(t % 7));
   r.setLeaseSingle(lr::lease_single::kSquareFootage, 1000.0f + static_cast<float>(10 * t));
   r.setLeaseSingle(lr::lease_single::kInitialSales, 250.0f);
+  // Renewals priced by the lowest of market rate 1, the grown previous rent
+  // and the previous gross rent.
+  r.setRenewal(0, lr::renewal_attribute::kRentMethod, 4.0f);
+  r.setRenewal(1, lr::renewal_attribute::kRentMethod, -1.0f);
   for (int i = 0; i < 3; ++i) {
     r.setRenewal(i, lr::renewal_attribute::kTermLength, 5.0f);
     r.setRenewal(i, lr::renewal_attribute::kVacantMonths, 3.0f);

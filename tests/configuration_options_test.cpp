@@ -465,6 +465,10 @@ TEST_F(ConfigurationOptions, SaveCreatesAMissingFile) {
   m.type(menuItem(10));
   EXPECT_EQ(m.runProgram("LROPTION"), "LRMENU10");
   EXPECT_EQ(m.drives.readText("LRCONF12.CON"), Configuration{}.line());
+  // Written by hand: 352 characters, then CR LF.
+  const std::string expected = "\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0" + repeat(",\"" + kBlankSequence + "\"", 5) + "\r\n";
+  EXPECT_EQ(expected.size(), 354u);
+  EXPECT_EQ(m.drives.readText("LRCONF12.CON"), expected);
 }
 
 TEST_F(ConfigurationOptions, ReturnWithoutSavingUndoesEveryChange) {
@@ -536,6 +540,50 @@ TEST_F(ConfigurationOptions, FailedSaveIsReportedAndKeepsTheOldFile) {
   m.type(menuItem(10));
   EXPECT_EQ(m.runProgram("LROPTION"), "LRMENU10");
   EXPECT_EQ(parseConfiguration(m.drives.readText("LRCONF12.CON")).values->columns_per_page, 9);
+}
+
+// --- Values read from the file ---------------------------------------------
+
+struct FileValueCase {
+  std::string values;   // the fifteen values before the sequences
+  std::string refused;  // the value named as unusable, empty when the line is taken
+};
+
+TEST(ConfigurationFileValues, DrivesAndNumbersOutOfRangeAreRefused) {
+  const std::vector<FileValueCase> cases{
+      {"\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0", ""},
+      {"\"C:\",\"C:\",-32768,32767,66,0,0,0,0,0,0,0,0,0,-32768", ""},
+      {"\"C:\\\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0", "the system drive"},
+      {"\"C:\",\"DATA\",2,10,66,0,0,0,0,0,0,0,0,0,0", "the data drive"},
+      {"\"C:\",\"1:\",2,10,66,0,0,0,0,0,0,0,0,0,0", "the data drive"},
+      {"\"C:\",\"\",2,10,66,0,0,0,0,0,0,0,0,0,0", "the data drive"},
+      {"\"C:\",\"C:\",32768,10,66,0,0,0,0,0,0,0,0,0,0", "the monitor type"},
+      {"\"C:\",\"C:\",2,10,66,0,0,0,0,0,-32769,0,0,0,0", "report and system option 6"},
+      {"\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,1E9", "report and system option 10"},
+  };
+  for (const FileValueCase& c : cases) {
+    const ConfigurationRead read = parseConfiguration(test::configurationLine(c.values));
+    EXPECT_EQ(read.values.has_value(), c.refused.empty()) << c.values;
+    EXPECT_EQ(read.missing, c.refused) << c.values;
+  }
+}
+
+TEST(ConfigurationFileValues, SmallDriveLettersAreTakenAsCapitals) {
+  const auto values = parseConfiguration(test::configurationLine("\"d:\",\"k:\",2,10,66,0,0,0,0,0,0,0,0,0,0")).values;
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->system_drive, "D:");
+  EXPECT_EQ(values->data_drive, "K:");
+}
+
+TEST(ConfigurationFileValues, SequencesAreHeldAtSixtyCharacters) {
+  // Sequence 1 written short, sequence 2 too long: both come back 60 long.
+  const std::string line = "\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0,\"027\",\"" + repeat("001", 21) + "\"" +
+                           repeat(",\"" + kBlankSequence + "\"", 3) + "\r\n";
+  const auto values = parseConfiguration(line).values;
+  ASSERT_TRUE(values);
+  EXPECT_EQ(values->printer_sequences[0], "027" + std::string(57, ' '));
+  EXPECT_EQ(values->printer_sequences[1], repeat("001", 20));
+  EXPECT_EQ(values->line(), test::configurationLine("\"C:\",\"C:\",2,10,66,0,0,0,0,0,0,0,0,0,0", {"027", repeat("001", 20)}));
 }
 
 TEST_F(ConfigurationOptions, UtilitiesReturnToTheOptionsMenu) {

@@ -119,6 +119,18 @@ TEST_F(Installer, AnUnreadableFileBringsTheDefaultsBack) {
   EXPECT_EQ(file(), kDefaultLine);
 }
 
+TEST_F(Installer, AFileWithAValueOutOfRangeBringsTheDefaultsBack) {
+  // The monitor type does not fit 16 bits; the drives are no drive names.
+  for (const std::string& values : {std::string("\"D:\",\"E:\",70000,12,60,1,1,0,1,1,2,0,5,3,312"),
+                                    std::string("\"D:\\LR\",\"E:\",0,12,60,1,1,0,1,1,2,0,5,3,312")}) {
+    test::TestMachine machine;
+    machine.drives.replaceText("LRCONF12.CON", test::configurationLine(values, {"027069"}));
+    machine.type("{ENTER}x");
+    EXPECT_EQ(runInstaller(machine.screen, machine.keyboard, machine.drives), 0) << values;
+    EXPECT_EQ(machine.drives.readText("LRCONF12.CON"), kDefaultLine) << values;
+  }
+}
+
 TEST_F(Installer, EmptyEntriesReturnAtOnceOnThePageSize) {
   m.type(installerItem(4) + "{ENTER}");
   EXPECT_EQ(run(), -1);

@@ -183,6 +183,17 @@ TEST_F(MainMenu, FreeSpaceLineOfAnUnavailableDrive) {
   EXPECT_EQ(m.row(23), std::string(18, ' ') + "The Data drive is currently unavailable");
 }
 
+TEST_F(MainMenu, AnUnavailableDataDriveListsNoProjects) {
+  file("C:AB12.LRS", backgroundFile(53600));  // on drive C:, not on the data drive D:
+  state().data_drive = "D:";
+  m.type("{ENTER}");
+  runToKeyWait();
+  EXPECT_EQ(m.screen.text(4, 9, 4), kShadedCell);
+  EXPECT_EQ(m.row(5, 8, 66), " Exit");
+  EXPECT_EQ(m.row(6, 8, 66), "");
+  EXPECT_EQ(m.row(23), std::string(18, ' ') + "The Data drive is currently unavailable");
+}
+
 TEST_F(MainMenu, ExitClearsTheScreenAndStartsTheTransferExit) {
   m.type("{UP}{ENTER}");
   EXPECT_EQ(run(), "LRKYVFLX");
@@ -594,6 +605,25 @@ TEST_F(MainMenu, AProjectBeyondThe400ListedIsStillFoundOnTheDrive) {
   EXPECT_EQ(state().new_project_flag(), mode::EXISTING_PROJECT);
   EXPECT_EQ(state().tenant_count(), 7);
   EXPECT_EQ(m.drives.readFile("C:ZZZZ.LRS"), original);
+}
+
+TEST_F(MainMenu, AProjectBeyondThe400ListedIsRefusedByItsSizeNeverCreated) {
+  // The 402nd project on the drive is in the old format: typed as a new name
+  // it is found on the drive, refused, and nothing is cleared or written.
+  const Bytes oldFormat(46592, 0);
+  manyProjects(401);
+  file("C:ZZZZ.LRS", oldFormat);
+  state().project_designator = "AB12";
+  state().tenant_count() = 4;
+  m.session.store.putInt(0, 77);
+  m.type("{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}{UP}{UP}{ENTER}{UP}{UP}{UP}ZZZZ{ENTER}{ENTER}");
+  runToKeyWait();
+  EXPECT_EQ(m.row(21), "            The selected project appears to be in the OLD LR format.");
+  EXPECT_EQ(m.screen.bellCount(), 1);
+  EXPECT_NE(state().new_project_flag(), mode::NEW_PROJECT);
+  EXPECT_EQ(state().tenant_count(), 4);
+  EXPECT_EQ(m.session.store.getInt(0), 77);
+  EXPECT_EQ(m.drives.readFile("C:ZZZZ.LRS"), oldFormat);
 }
 
 // ---------------------------------------------------------------- data menu

@@ -107,9 +107,11 @@ struct FeeProject {
     tc.endRecovery();
   }
 
+  // The end of a computed record, in the engine's order.
   static void settle(TenantComputation& tc) {
     settleFeeAndVacancy(tc);
     tc.R.roundToWholeAmounts();
+    commitFeeAndVacancy(tc);
     addToProjectTotals(tc);
   }
 
@@ -287,6 +289,8 @@ TEST(ManagementFeeCamPool, MajorsRecoveriesFillThePoolAfterTheFirstPass) {
   FeeProject::recovery(major, 1, 3, 100.0f, 7, 24);
   FeeProject::recovery(major, 2, 4, 100.0f, 7, 24);  // another cost center
   FeeProject::recovery(other, 1, 3, 100.0f, 7, 24);
+  FeeProject::settle(major);
+  FeeProject::settle(other);
   p.end();
 
   // Six months of 1990 (600) scaled to a full year, then 1,200 for 1991.
@@ -303,6 +307,7 @@ TEST(ManagementFeeCamPool, MajorsRecoveriesFillThePoolAfterTheFirstPass) {
   p.begin();
   TenantComputation& again = p.lease(1, 1000.0f, 12.0f, 24, false);
   FeeProject::recovery(again, 1, 3, 100.0f, 7, 24);
+  FeeProject::settle(again);
   p.end();
   EXPECT_FLOAT_EQ(p.inputOf(item, 3), 5.0f);
   EXPECT_EQ(p.state().continuation_code(), mode::NO_CONTINUATION);

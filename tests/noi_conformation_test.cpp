@@ -220,6 +220,20 @@ TEST_F(NoiConformationTest, ACycleThatNeverSettlesStopsAfterEightPasses) {
   expectFileIsTheImage();
 }
 
+TEST_F(NoiConformationTest, TwoItemsReferringToEachOtherStopAfterEightPasses) {
+  // E1 = 100 % of E2 + 100 % of E3, E2 = 100 % of E1, E3 constant 1. Pass n
+  // leaves E1 = n (E2 of pass n - 1 plus 1) and E2 = n: after the 8th pass
+  // both are 8, where a 9th pass would make them 9.
+  putInputs(26, inputsOf(5, {}, 2, {packCombination(100, 2), packCombination(100, 3)}, 1));
+  putInputs(27, inputsOf(5, {}, 1, {packCombination(100, 1)}, 1));
+  putInputs(28, inputsOf(1, {1}, 0, {}, 1));
+  putSeries(28, constantSeries(1));
+  EXPECT_EQ(run(), "LRMENU10");
+  EXPECT_EQ(series(26), constantSeries(8));
+  EXPECT_EQ(series(27), constantSeries(8));
+  expectFileIsTheImage();
+}
+
 TEST_F(NoiConformationTest, ACombinationOfALaggedExpense) {
   // E1 informational, lagged two years; E2 charged against NOI, 100 % of E1.
   putInputs(26, inputsOf(1, {}, 0, {}, -2));
@@ -266,6 +280,60 @@ TEST_F(NoiConformationTest, DamagedReferencesGiveZeroSeries) {
   EXPECT_EQ(series(12), constantSeries(50));
   EXPECT_EQ(series(27), YearlySeries{});
   EXPECT_EQ(series(110), seriesOf([](int y) { return y == 1 ? 0.07f : 0.0f; }));
+}
+
+TEST_F(NoiConformationTest, ReferencesOutOfRangeReadFromTheFileGiveZeroSeries) {
+  struct Case {
+    std::string name;
+    int item;
+    ItemInputs inputs;
+    std::function<float(int)> expected;
+  };
+  // Area measure 2 is 100 in odd years and 0 in even ones; expense 5
+  // (informational, lagged one year) is 1000 y; GRI is 1000.
+  putInputs(2, inputsOf(1, {}, 0));
+  putSeries(2, seriesOf([](int y) { return y % 2 == 1 ? 100.0f : 0.0f; }));
+  putInputs(30, inputsOf(1, {}, 0, {}, -1));
+  putSeries(30, seriesOf([](int y) { return 1000.0f * static_cast<float>(y); }));
+  // Growth profile 1 and market rate 1 are not zero, so that a reference
+  // taken as entry 1 would show.
+  putInputs(76, inputsOf(1, {}, 0));
+  putSeries(76, constantSeries(10));
+  putInputs(108, inputsOf(1, {}, 0));
+  putSeries(108, constantSeries(5));
+  const std::vector<Case> cases{
+      {"growth profile 33: no growth", 12, inputsOf(3, {50}, 33), [](int) { return 50.0f; }},
+      {"growth profile 0: no growth", 13, inputsOf(3, {50, 60}, 0), [](int y) { return y == 1 ? 50.0f : 60.0f; }},
+      {"market rate 0", 26, inputsOf(4, {7}, 0, {2}, 1), [](int y) { return y == 1 ? 7.0f : 0.0f; }},
+      {"area measure 11", 27, inputsOf(4, {}, 1, {11}, 1), [](int) { return 0.0f; }},
+      {"expense 51 per area", 109, inputsOf(6, {}, 51, {2}), [](int) { return 0.0f; }},
+      {"expense per area measure -3", 110, inputsOf(6, {}, 5, {-3}), [](int) { return 0.0f; }},
+      // Expense 5 of year y + 1 over the area of year y, 0 where the area is
+      // 0; year 31 has no later year, so the lag drops to 0 there.
+      {"expense per area of 0", 111, inputsOf(6, {}, 5, {2}),
+       [](int y) {
+         if (y % 2 == 0) return 0.0f;
+         return y == 31 ? 310.0f : 10.0f * static_cast<float>(y + 1);
+       }},
+      // 12.00 packs item 0, 100.77 item 77: neither is an expense.
+      {"combined items 77 and 0", 28, inputsOf(5, {3}, 2, {packCombination(100, 77), 12.0f}, 1),
+       [](int y) { return y == 1 ? 3.0f : 0.0f; }},
+      {"cash-flow line 0", 11, inputsOf(7, {}, 0, {10}), [](int) { return 0.0f; }},
+      {"cash-flow line 7", 14, inputsOf(7, {4}, 7, {10}), [](int y) { return y == 1 ? 4.0f : 0.0f; }},
+  };
+  for (const Case& c : cases) {
+    putInputs(c.item, c.inputs);
+    putSeries(c.item, constantSeries(-1));  // whatever an earlier run left
+  }
+  putLine(store_map::CashFlowLineCode::GRI, constantSeries(1000));
+  background_file::writeImage(m.session);
+
+  // The damaged records come back from the file.
+  m.session.store.clear();
+  background_file::loadProject(m.session);
+  EXPECT_EQ(run(), "LRMENU10");
+  for (const Case& c : cases) EXPECT_EQ(series(c.item), seriesOf(c.expected)) << c.name;
+  expectFileIsTheImage();
 }
 
 // -------------------------------------------------------- free space

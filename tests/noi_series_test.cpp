@@ -272,6 +272,14 @@ TEST(NoiSeriesMethods, DatedInputMonthRule) {
        {85, 7, true},
        {{1000, 85.07f}, {2000, 85.06f}, {3000, 86.06f}, {4000, 86.07f}, {5, 115.12f}},
        {{1, 4000}, {2, 4000}, {31, 5}}},
+      // 85.1 is October 1985 (month 10), 86.1 October 1986 (month 22).
+      {"October dates in fiscal years from July", {85, 7, true}, {{20, 85.1f}, {30, 86.1f}}, {{1, 20}, {2, 30}}},
+      // Months 12..23 are year 1, month 24 (December 1986) year 2; month 372
+      // is (372 - 11) x 0.0832639 = 30.06, year 31.
+      {"fiscal years from December",
+       {85, 12, true},
+       {{1, 85.11f}, {10, 85.12f}, {20, 86.11f}, {40, 86.12f}, {80, 115.12f}},
+       {{1, 30}, {2, 40}, {31, 80}}},
       // A start month 0 read from a damaged file makes month 372 year 32,
       // which no series holds.
       {"damaged start month", {85, 0, true}, {{9, 115.12f}, {2, 85.01f}}, {{1, 2}}},

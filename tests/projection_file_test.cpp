@@ -7,6 +7,7 @@
 
 #include "background/noi_series.h"
 #include "background/store_map.h"
+#include "rent_roll_project.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_record.h"
 #include "test_support.h"
@@ -434,6 +435,54 @@ TEST_F(ProjectionFileTest, ReplacesAnOlderFile) {
   const std::string text = writeFile(allYears());
   EXPECT_EQ(text.substr(0, 10), " 1, 95, 3,");
   EXPECT_EQ(text.find('x'), std::string::npos);
+}
+
+// The rent roll's project: unlike the rent roll, the projection takes every
+// tenant whether in occupancy or not, each with all its records, and keeps
+// free rent apart from the minimum rent. Year 2 (1996) only:
+//   minimum rent ALPHA 12,000 (class 1), BETA 5,555 (class 2), GAMMA 20,000
+//   (no class), DELTA 1,111 + its option 9,600 (base record class 2);
+//   free rent -1,000; CAM 1,500 + 3,000; REAL ESTATE TAX 500; overage 500;
+//   sales 250,000 / 1,000.
+TEST(ProjectionFileOfTheRentRollProject, LinesByMinimumRentMode) {
+  const std::string otherLines =
+      "2045, 0,-1000, 0, 0, 0,\"FREE RENT         \"\r\n"
+      "2130, 0, 4500, 0, 0, 0,\"CAM               \"\r\n"
+      "2135, 0, 500, 0, 0, 0,\"REAL ESTATE TAX   \"\r\n"
+      "2380, 0, 500, 0, 0, 0,\"OVERAGE RENT      \"\r\n"
+      "2505, 0, 250, 0, 0, 0,\"SALES VOLUME (000)\"\r\n";
+  struct Case {
+    MinimumRentLineMode mode;
+    std::vector<int> selected;
+    std::string minimumRentLines;
+  };
+  const std::vector<Case> cases{
+      // 12,000 + 5,555 + 20,000 + 1,111 + 9,600.
+      {MinimumRentLineMode::ALL_TENANTS_GROUPED, {}, "1840, 0, 48266, 0, 0, 0,\"ALL TENANTS       \"\r\n"},
+      // RETAIL: ALPHA; OFFICE: BETA and DELTA with its option; GAMMA among the others.
+      {MinimumRentLineMode::PRIMARY_CLASS_GROUPS, {},
+       "1840, 0, 12000, 0, 0, 0,\"RETAIL            \"\r\n"
+       "1850, 0, 16266, 0, 0, 0,\"OFFICE            \"\r\n"
+       "1860, 0, 20000, 0, 0, 0,\"OTHER TENANTS     \"\r\n"},
+      // DELTA 1,111 + 9,600; GAMMA; ALPHA and BETA 12,000 + 5,555.
+      {MinimumRentLineMode::TENANTS_SHOWN_SEPARATELY, {4, 3},
+       "1840, 0, 10711, 0, 0, 0,\"DELTA BANK        \"\r\n"
+       "1850, 0, 20000, 0, 0, 0,\"GAMMA CAFE        \"\r\n"
+       "1860, 0, 17555, 0, 0, 0,\"OTHER TENANTS     \"\r\n"},
+  };
+  for (const Case& c : cases) {
+    test::RentRollProject p;
+    ProjectionChoice choice;
+    choice.minimum_rent_mode = c.mode;
+    choice.selected_tenants = c.selected;
+    choice.first_year = 1;
+    choice.last_year = 5;
+    ProjectionAccumulator accumulator;
+    const std::string name = writeProjectionFile(p.m.session, choice, accumulator);
+    EXPECT_EQ(p.m.drives.readText(name), " 1, 95, 5,\"TEST PROJECT\",\"PRO FORMA ANALYSIS\"\r\n" +
+                                             c.minimumRentLines + otherLines)
+        << static_cast<int>(c.mode);
+  }
 }
 
 }  // namespace

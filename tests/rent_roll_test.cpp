@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "background/store_map.h"
+#include "rent_roll_project.h"
 #include "shared/screen_conventions.h"
 #include "tenants/tenant_file.h"
 #include "test_support.h"
@@ -29,22 +30,9 @@ std::string crlfLines(const std::vector<std::string>& texts) {
 
 std::string emptyLines(int n) { return crlfLines(std::vector<std::string>(static_cast<std::size_t>(n))); }
 
-TenantRecord leaseRecord(YearMonth begin, YearMonth end, float squareFeet) {
-  TenantRecord record;
-  record.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
-  record.setLeaseBegin(begin);
-  record.setLeaseEnd(end);
-  record.setLeaseSingle(lease_single::kSquareFootage, squareFeet);
-  return record;
-}
-
-// Renewal r: its length (years.months), vacant months, market decision and area change.
-void setRenewal(TenantRecord& record, int r, float length, float vacantMonths, float wentToMarket, float areaChange) {
-  record.setRenewal(r - 1, renewal_attribute::kTermLength, length);
-  record.setRenewal(r - 1, renewal_attribute::kVacantMonths, vacantMonths);
-  record.setRenewal(r - 1, renewal_attribute::kWentToMarket, wentToMarket);
-  record.setRenewal(r - 1, renewal_attribute::kSquareFootage, areaChange);
-}
+using test::leaseRecord;
+using test::RentRollProject;
+using test::setRenewal;
 
 RenewalCalendar calendar1995(int downtimeConditional) {
   RenewalCalendar calendar;
@@ -243,6 +231,19 @@ TEST(RentRollLines, OccupancyOverBaseOptionAndRenewalTerms) {
   }
 }
 
+TEST(RentRollLines, DateBeforeTheLeaseBeginsFindsNoTerm) {
+  // A lease of 1/97-12/98 with a renewal of one year: the renewal lies
+  // after the lease end (1/99-12/99), so June 1996 finds no term at all.
+  TenantRecord record = leaseRecord({97, 1}, {98, 12}, 1000.0f);
+  setRenewal(record, 1, 1.0f, 0.0f, 1.0f, 0.0f);
+  const auto renewals = rent_roll::scheduledRenewals(record, calendar1995(0), kNoGrowthRates);
+  ASSERT_EQ(renewals.size(), 1u);
+  EXPECT_EQ(renewals[0].start, (YearMonth{99, 1}));
+  EXPECT_EQ(renewals[0].end, (YearMonth{99, 12}));
+  EXPECT_FALSE(rent_roll::occupancyOn({record}, renewals, YearMonth{96, 6}).has_value());
+  EXPECT_TRUE(rent_roll::occupancyOn({record}, renewals, YearMonth{99, 12}).has_value());
+}
+
 // ------------------------------------------------------------ lines
 
 TEST(RentRollLines, AmountsOfTheAnalysisYear) {
@@ -309,85 +310,9 @@ TEST(RentRollLines, SubtotalAndTotalLines) {
 
 // ------------------------------------------------------------ the program
 
-// A project of five records: tenant 1 in its base lease, tenant 2 expired,
-// tenant 3 in its first renewal, tenant 4 in its option record (record 5).
-// The report date is June 1996, analysis year 2 of a calendar analysis from
-// January 1995.
-struct RentRollProject {
-  test::TestMachine m;
-
-  RentRollProject() {
-    SharedState& state = m.session.state;
-    state.project_designator = "AB12";
-    state.start_year() = 95;
-    state.start_month() = 1;
-    state.analysis_years() = 5;
-    state.fiscal_year_flag() = 0;
-    state.downtime_conditional() = 0;
-    state.show_designator() = 0;
-    state.show_revision() = 0;
-    state.show_date_time() = 0;
-    state.use_form_feed() = 0;
-    state.primary_class_count() = 2;
-    state.secondary_class_count() = 0;
-    state.tenant_count() = 4;
-    for (int t = 1; t <= 4; ++t) {
-      state.tenant_order[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(t);
-      m.session.store.put(store_map::kTenantOrder[t - 1], static_cast<std::int16_t>(t));
-    }
-    ResidentStore& store = m.session.store;
-    store.put(store_map::kProjectTitle, "TEST PROJECT");
-    store.put(store_map::kPrimaryClassNumbers[0], std::int16_t{101});
-    store.put(store_map::kPrimaryClassNumbers[1], std::int16_t{202});
-    store.put(store_map::kPrimaryClassNames.name(1), "RETAIL");
-    store.put(store_map::kPrimaryClassNames.name(2), "OFFICE");
-    store.put(store_map::kPrimaryClassNames.name(3), "");
-
-    TenantRecord alpha = tenant(1, "ALPHA SHOES", "100", {94, 1}, {98, 12}, 1000.0f, 1);
-    alpha.setResult(1, 2, 12000.0f);
-    alpha.setResult(16, 2, -1000.0f);
-    alpha.setResult(2, 2, 500.0f);
-    alpha.setResult(3, 2, 250000.0f);
-    alpha.setResult(4, 2, 1500.0f);
-    alpha.setResult(5, 2, 500.0f);
-
-    TenantRecord beta = tenant(2, "BETA BOOKS", "", {90, 1}, {94, 12}, 2000.0f, 2);
-    beta.setResult(1, 2, 5555.0f);
-
-    TenantRecord gamma = tenant(3, "GAMMA CAFE", "300", {93, 1}, {95, 12}, 1500.0f, 0);
-    setRenewal(gamma, 1, 1.06f, 3.0f, 1.0f, 10.0f);  // 4/96 - 9/97, 1,650 square feet
-    gamma.setResult(1, 2, 20000.0f);
-    gamma.setResult(4, 2, 3000.0f);
-
-    TenantRecord delta = tenant(4, "DELTA BANK", "400", {91, 1}, {95, 12}, 1200.0f, 2);
-    delta.setNextOption(5);
-    delta.setResult(1, 2, 1111.0f);
-    TenantRecord deltaOption = tenant(0, "DELTA BANK", "400", {96, 1}, {100, 12}, 800.0f, 1);
-    deltaOption.setStatus(TenantRecordStatus::OPTION_RECORD);
-    deltaOption.setPreviousRecord(4);
-    deltaOption.setOptionNumber(1);
-    deltaOption.setResult(1, 2, 9600.0f);
-
-    TenantFile file = TenantFile::ofProject(m.session);
-    file.write(1, alpha);
-    file.write(2, beta);
-    file.write(3, gamma);
-    file.write(4, delta);
-    file.write(5, deltaOption);
-  }
-
-  static TenantRecord tenant(int number, const std::string& name, const std::string& suite, YearMonth begin,
-                             YearMonth end, float squareFeet, int primaryClass) {
-    TenantRecord record = leaseRecord(begin, end, squareFeet);
-    record.setTenantNumber(number);
-    record.setName(name);
-    record.setSuite(suite);
-    record.setLeaseInt(lease_int::kPrimaryClass, primaryClass);
-    return record;
-  }
-
-  std::string report() const { return m.drives.readText("C:AB12RRL.LRR"); }
-};
+// The project of rent_roll_project.h; the report date is June 1996, analysis
+// year 2: tenant 1 is in its base lease, tenant 2 expired, tenant 3 in its
+// first renewal and tenant 4 in its option record (record 5).
 
 const std::vector<std::string> kColumnHeadings{
     "          TENANT/",
@@ -600,6 +525,20 @@ TEST(RentRollReport, KindWithoutCodesShowsNoneEnteredAndStaysInTheBox) {
   EXPECT_EQ(q.m.row(9, 29), "          [ ] Secondary Codes");
   EXPECT_EQ(q.m.row(10, 29), "          [ ] Totals Only");
   EXPECT_EQ(q.m.screen.cursorRow(), 8);
+}
+
+TEST(RentRollReport, NoClassCodesMeansTotalsOnlyWithoutTheSubtotalQuestion) {
+  // Neither primary nor secondary codes: the subtotal question is skipped
+  // and the order question of Totals Only follows the report date at once.
+  RentRollProject p;
+  p.m.session.state.primary_class_count() = 0;
+  p.m.session.state.secondary_class_count() = 0;
+  p.m.type("6{ENTER}96{ENTER}{F10}");
+  EXPECT_EQ(p.m.runProgram("LRRPTRR1"), "LRMENU40");
+  for (int row = 8; row <= 10; ++row) EXPECT_EQ(p.m.row(row), "") << row;
+  EXPECT_EQ(p.m.row(13, 26), "Tenant Order [ ] File");
+  EXPECT_EQ(p.m.row(18, 26), "             [ ] Base Lease Expiration Date");
+  EXPECT_EQ(p.m.screen.cursorRow(), 13);
 }
 
 TEST(RentRollReport, OrderQuestionOnlyForTotalsOnly) {

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <functional>
-#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "background/store_map.h"
@@ -17,94 +16,18 @@
 namespace lr {
 namespace {
 
-// A keyboard with a key script for the waits and keys typed ahead, which
-// the waits take first and a flush discards; it can look at the screen at
-// every wait.
-class ReportKeyboard : public Keyboard {
- public:
-  void script(std::string_view keys) {
-    for (const Key& key : ScriptKeyboard::parse(keys)) script_.push_back(key);
-  }
-  void typeAhead(std::string_view keys) {
-    for (const Key& key : ScriptKeyboard::parse(keys)) typed_.push_back(key);
-  }
-  std::size_t remaining() const { return script_.size(); }
-  std::function<void()> atWait;
-
- protected:
-  Key readKey() override {
-    if (!typed_.empty()) return take(typed_);
-    if (atWait) atWait();
-    if (script_.empty()) throw KeyScriptExhausted();
-    return take(script_);
-  }
-  std::optional<Key> readKeyIfAny() override {
-    if (typed_.empty()) return std::nullopt;
-    return take(typed_);
-  }
-
- private:
-  static Key take(std::deque<Key>& keys) {
-    const Key key = keys.front();
-    keys.pop_front();
-    return key;
-  }
-  std::deque<Key> script_;
-  std::deque<Key> typed_;
-};
-
-// A printer whose n-th send fails with a given error number.
-class TestPrinter : public Printer {
- public:
-  void send(std::string_view bytes) override {
-    ++sends;
-    if (auto it = failures.find(sends); it != failures.end()) throw DosError(it->second, "printer");
-    received.append(bytes);
-  }
-  void finish() override { ++jobs; }
-
-  std::map<int, int> failures;  // send number (from 1) -> error number
-  std::string received;
-  int sends = 0;
-  int jobs = 0;
-};
-
-struct ReportMachine {
-  Screen screen;
-  ReportKeyboard keyboard;
-  FixedClock clock;
-  MemoryDrives drives{&clock, "C"};
-  TestPrinter printer;
-  Platform platform{screen, keyboard, drives, printer, clock};
-  Session session{platform};
-
+// The machine of the report tests: a project AB12 titled "TEST PROJECT".
+struct ReportMachine : test::TestMachine {
   ReportMachine() {
-    session.state.resetAtStartup();
-    session.state.columns_per_page = 10;
-    session.state.lines_per_page = 66;
     session.state.project_designator = "AB12";
     session.store.put(store_map::kProjectTitle, "TEST PROJECT");
   }
 
-  std::string row(int r, int fromColumn = 1, int length = Screen::kColumns) const {
-    std::string t = screen.text(r, fromColumn, length);
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
-  }
-  std::string screenText() const {
-    std::string all;
-    for (int r = 1; r <= Screen::kRows; ++r) all += row(r) + "\n";
-    return all;
-  }
   std::string file(std::string_view name) const { return drives.readText(name); }
 };
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-std::string lines(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& text : texts) all += text + "\r\n";
-  return all;
-}
+std::string lines(const std::vector<std::string>& texts) { return test::crlfText(texts); }
 std::string emptyLines(int n) {
   std::string all;
   for (int i = 0; i < n; ++i) all += "\r\n";
@@ -170,11 +93,35 @@ TEST(ReportFrameworkStamp, BackgroundFileDateAndMissingFile) {
   EXPECT_EQ(revisionStamp(m.session), (ReportDateTime{0, 0, 80, 0, 0}));
 }
 
-TEST(ReportFrameworkStamp, CurrentDateTimeShowsTwoDigitYears) {
+TEST(ReportFrameworkStamp, CurrentDateTimeTakesTheLastTwoDigitsOfTheYear) {
+  // The year is the number of characters 9-10 of "03-09-2005", 5, in "##".
   FixedClock clock({2005, 3, 9, 8, 4, 0});
-  EXPECT_EQ(currentDateTime(clock).text(), " 3/ 9/05 @  8:04");
+  EXPECT_EQ(currentDateTime(clock), (ReportDateTime{3, 9, 5, 8, 4}));
+  EXPECT_EQ(currentDateTime(clock).text(), " 3/ 9/ 5 @  8:04");
   clock.set({1990, 6, 15, 14, 30, 0});
   EXPECT_EQ(currentDateTime(clock).text(), " 6/15/90 @ 14:30");
+  clock.set({2012, 11, 30, 0, 59, 0});
+  EXPECT_EQ(currentDateTime(clock).text(), "11/30/12 @  0:59");
+}
+
+TEST(ReportFrameworkStamp, HeadingOfAProjectRevisedIn2005) {
+  // Background file of 2 January 2005, 09:05: date word 25 x 512 + 1 x 32 + 2,
+  // time word 9 x 2048 + 5 x 32; the revision year 105 shows as "05".
+  ReportMachine m;
+  m.clock.set({2005, 3, 9, 8, 4, 0});
+  m.drives.replaceText("C:AB12.LRS", "background");
+  m.drives.setStamp("C:AB12.LRS", FileStamp{25 * 512 + 1 * 32 + 2, 9 * 2048 + 5 * 32});
+  m.session.state.show_revision() = 1;
+  m.session.state.show_date_time() = 1;
+  ReportFramework report(m.session, rentRollLike());
+  report.openDestination(ReportDestination::FILE);
+  report.heading({"RENT ROLL"});
+  report.close();
+  // "REVISION:  1/ 2/05 @  9:05" has 26 characters: (80 - 26) / 2 = 27 blanks;
+  // the date line 16: 32 blanks.
+  EXPECT_EQ(m.file("C:AB12RRL.LRR"), lines({"", "", "", blanks(34) + "TEST PROJECT", blanks(27) + "REVISION:  1/ 2/05 @  9:05",
+                                            blanks(35) + "RENT ROLL", blanks(32) + " 3/ 9/ 5 @  8:04", "", "", ""}));
+  EXPECT_EQ(report.linesUsed(), 10);
 }
 
 // ---------------------------------------------------- printer sequences
@@ -300,6 +247,37 @@ TEST(ReportFrameworkPages, TooSmallPageSizesAreClamped) {
   EXPECT_EQ(other.pageLength(), 13);
 }
 
+TEST(ReportFrameworkPages, PageLengthHeldAboveThePageTop) {
+  // The smallest page holds its top (3 empty lines, the page line, 3 empty
+  // lines and the column headings), the margin of 4 and room for one line.
+  struct Case {
+    ReportDestination destination;
+    int linesPerPage;
+    int columnsPerPage;
+    int headings;
+    int pageLength;
+    int figureColumns;
+  };
+  const Case cases[] = {
+      {ReportDestination::FILE, 12, 3, 0, 13, 3},    {ReportDestination::FILE, 13, 1, 0, 13, 1},
+      {ReportDestination::FILE, 40, 7, 0, 40, 7},    {ReportDestination::FILE, 10, 2, 3, 16, 2},
+      {ReportDestination::FILE, 20, 2, 3, 20, 2},    {ReportDestination::PRINTER, 0, 0, 0, 13, 1},
+      {ReportDestination::SCREEN, 0, 0, 0, 26, 5},   {ReportDestination::SCREEN, 90, 12, 0, 26, 5},
+  };
+  for (const Case& c : cases) {
+    ReportMachine m;
+    m.session.state.lines_per_page = static_cast<std::int16_t>(c.linesPerPage);
+    m.session.state.columns_per_page = static_cast<std::int16_t>(c.columnsPerPage);
+    m.type("x");  // the key at the printer's readiness prompt
+    ReportSettings settings = rentRollLike();
+    for (int i = 0; i < c.headings; ++i) settings.column_headings.push_back("HEADING");
+    ReportFramework report(m.session, settings);
+    report.openDestination(c.destination);
+    EXPECT_EQ(report.pageLength(), c.pageLength) << c.linesPerPage << " lines, " << c.headings << " headings";
+    EXPECT_EQ(report.figureColumns(), c.figureColumns) << c.columnsPerPage << " columns";
+  }
+}
+
 // --------------------------------------------------------------- heading
 
 TEST(ReportFrameworkHeading, LinesAndIndents) {
@@ -376,6 +354,17 @@ TEST(ReportFrameworkHeading, LinesAndIndents) {
   }
 }
 
+TEST(ReportFrameworkHeading, TitleNeverTypedPrintsNoZeroBytes) {
+  ReportMachine m;
+  m.session.store.put(store_map::kProjectTitle, std::string(36, '\0'));
+  ReportFramework report(m.session, rentRollLike());
+  report.openDestination(ReportDestination::FILE);
+  report.heading({"RENT ROLL"});
+  report.close();
+  // An empty title is preceded by (80 - 0) / 2 = 40 blanks.
+  EXPECT_EQ(m.file("C:AB12RRL.LRR"), lines({"", "", "", blanks(40), blanks(35) + "RENT ROLL", "", "", ""}));
+}
+
 // ------------------------------------------------------- destinations
 
 TEST(ReportFrameworkDestination, FileOutputByteForByte) {
@@ -384,7 +373,7 @@ TEST(ReportFrameworkDestination, FileOutputByteForByte) {
   m.session.state.use_form_feed() = 1;  // never in a file
   m.session.state.printer_sequence_choice() = 1;
   m.session.state.printer_sequences[1] = "027069" + blanks(54);
-  m.keyboard.script("{ENTER}{ENTER}");  // File, Correct: Yes
+  m.type("{ENTER}{ENTER}");  // File, Correct: Yes
   std::vector<std::string> screenAtEnd;
   const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
     EXPECT_EQ(report.chooseDestination(), ReportDestination::FILE);
@@ -405,7 +394,7 @@ TEST(ReportFrameworkDestination, FileOutputByteForByte) {
   EXPECT_EQ(written, expected);
   EXPECT_EQ(written.find('\f'), std::string::npos);
   EXPECT_EQ(written.find('\x1B'), std::string::npos);
-  EXPECT_EQ(m.printer.sends, 0);
+  EXPECT_EQ(m.printer.sends(), 0);
   // The destination screen and the message while the file is written.
   EXPECT_EQ(m.row(9, 24), "Send Report to [X] File C:AB12RRL.LRR");
   EXPECT_EQ(m.row(10, 24), "               [ ] Printer");
@@ -432,7 +421,9 @@ TEST(ReportFrameworkDestination, FileIsCreatedAnew) {
 
 TEST(ReportFrameworkDestination, NoAtCorrectAsksTheDestinationAgain) {
   ReportMachine m;
-  m.keyboard.script("{ENTER}{DOWN}{ENTER}{DOWN}{DOWN}{ENTER}{ENTER}");  // File, No, Screen, Yes
+  m.session.state.lines_per_page = 40;  // the screen keeps 26 lines and 5 columns
+  m.session.state.columns_per_page = 8;
+  m.type("{ENTER}{DOWN}{ENTER}{DOWN}{DOWN}{ENTER}{ENTER}");  // File, No, Screen, Yes
   ReportFramework report(m.session, rentRollLike());
   EXPECT_EQ(report.chooseDestination(), ReportDestination::SCREEN);
   EXPECT_EQ(report.pageLength(), 26);
@@ -447,8 +438,9 @@ TEST(ReportFrameworkDestination, PrinterErrorAtTheTestOutputThenRetry) {
   m.session.state.printer_sequences[1] = "027069" + blanks(54);
   m.session.state.printer_sequences[2] = "001002003" + blanks(51);
   m.session.state.use_form_feed() = 1;
-  m.printer.failures = {{1, dos::kOutOfPaper}, {6, dos::kDeviceTimeout}};
-  m.keyboard.script("{DOWN}{ENTER}{ENTER}xyz");  // Printer, Correct: Yes, a key at each prompt
+  m.printer.failOnSend(1, dos::kOutOfPaper);
+  m.printer.failOnSend(6, dos::kDeviceTimeout);
+  m.type("{DOWN}{ENTER}{ENTER}xyz");  // Printer, Correct: Yes, a key at each prompt
   std::vector<std::string> prompts;
   m.keyboard.atWait = [&] {
     prompts.push_back(m.row(13, 9) + "|" + m.row(14, 9) + "|" + m.row(25, 7) + "|" + m.row(16));
@@ -480,8 +472,45 @@ TEST(ReportFrameworkDestination, PrinterErrorAtTheTestOutputThenRetry) {
   const std::string expected = sequences + " " +
                                lines({"", "", "", blanks(34) + "TEST PROJECT", blanks(35) + "RENT ROLL", "", "", ""}) +
                                "LINE 1\r\n" + "\f";
-  EXPECT_EQ(m.printer.received, expected);
-  EXPECT_EQ(m.printer.jobs, 1);
+  EXPECT_EQ(m.printer.bytes(), expected);
+  EXPECT_EQ(m.printer.jobs(), 1);
+}
+
+TEST(ReportFrameworkDestination, PrinterPageEnds) {
+  struct Case {
+    int useFormFeed;
+    bool formFeedAtEnd;
+    std::string pageEnd;
+    std::string reportEnd;
+  };
+  // Page 1 as in the file: 8 heading lines and LINE 1..7; page 2 holds LINE 8
+  // and 9 on its lines 8 and 9, so the report end fills lines 10..20.
+  const Case cases[] = {
+      {1, false, "\f", emptyLines(11)},
+      {1, true, "\f", "\f"},
+      {0, true, emptyLines(5), emptyLines(11)},
+  };
+  for (const Case& c : cases) {
+    ReportMachine m;
+    m.session.state.lines_per_page = 20;
+    m.session.state.use_form_feed() = static_cast<std::int16_t>(c.useFormFeed);
+    m.type("x");
+    ReportSettings settings = rentRollLike();
+    settings.form_feed_at_end = c.formFeedAtEnd;
+    const std::string next = runReport(m.session, settings, [&](ReportFramework& report) {
+      report.openDestination(ReportDestination::PRINTER);
+      report.heading({"RENT ROLL"});
+      for (int i = 1; i <= 9; ++i) report.blockLine("LINE " + std::to_string(i));
+      return report.finish();
+    });
+    EXPECT_EQ(next, "LRMENU40");
+    const std::string expected =
+        " " + lines({"", "", "", blanks(34) + "TEST PROJECT", blanks(35) + "RENT ROLL", "", "", ""}) +
+        lines({"LINE 1", "LINE 2", "LINE 3", "LINE 4", "LINE 5", "LINE 6", "LINE 7"}) + c.pageEnd + emptyLines(3) +
+        blanks(71) + "PAGE   2\r\n" + emptyLines(3) + lines({"LINE 8", "LINE 9"}) + c.reportEnd;
+    EXPECT_EQ(m.printer.bytes(), expected) << c.useFormFeed << c.formFeedAtEnd;
+    EXPECT_EQ(m.printer.jobs(), 1);
+  }
 }
 
 TEST(ReportFrameworkDestination, PrinterTestCharacterVariants) {
@@ -503,19 +532,19 @@ TEST(ReportFrameworkDestination, PrinterTestCharacterVariants) {
     m.session.state.printer_sequence_choice() = 1;
     m.session.state.printer_sequences[1] = "027" + blanks(57);
     m.session.state.use_form_feed() = static_cast<std::int16_t>(c.useFormFeed);
-    m.keyboard.script("x");
+    m.type("x");
     ReportSettings settings = rentRollLike();
     settings.printer.test_form_feed = c.formFeed;
     settings.printer.test_character_first = c.first;
     ReportFramework report(m.session, settings);
     report.openDestination(ReportDestination::PRINTER);
-    EXPECT_EQ(m.printer.received, c.expected);
+    EXPECT_EQ(m.printer.bytes(), c.expected);
   }
 }
 
 TEST(ReportFrameworkDestination, PrinterLineWidthWrapsLongLines) {
   ReportMachine m;
-  m.keyboard.script("x");
+  m.type("x");
   ReportSettings settings = rentRollLike();
   settings.printer_width = 10;
   ReportFramework report(m.session, settings);
@@ -523,12 +552,12 @@ TEST(ReportFrameworkDestination, PrinterLineWidthWrapsLongLines) {
   report.line("ABCDEFGHIJKLM");
   report.line("0123456789");
   report.line("");
-  EXPECT_EQ(m.printer.received, " ABCDEFGHIJ\r\nKLM\r\n0123456789\r\n\r\n");
+  EXPECT_EQ(m.printer.bytes(), " ABCDEFGHIJ\r\nKLM\r\n0123456789\r\n\r\n");
 }
 
 TEST(ReportFrameworkDestination, ScreenPagingWaitsForAKey) {
   ReportMachine m;
-  m.keyboard.script("{DOWN}{DOWN}{ENTER}{ENTER}ab");
+  m.type("{DOWN}{DOWN}{ENTER}{ENTER}ab");
   std::vector<std::string> screens;
   const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
     report.chooseDestination();
@@ -558,13 +587,13 @@ TEST(ReportFrameworkDestination, ScreenPagingWaitsForAKey) {
 TEST(ReportFrameworkDestination, ScreenWaitDiscardsKeysTypedAhead) {
   for (const bool discard : {true, false}) {
     ReportMachine m;
-    m.keyboard.script("ab");
+    m.type("ab");
     ReportSettings settings = rentRollLike();
     settings.screen_wait_discards_keys = discard;
     ReportFramework report(m.session, settings);
     report.openDestination(ReportDestination::SCREEN);
     report.pageTop();
-    m.keyboard.typeAhead("z");
+    m.typeAhead("z");
     report.newPage(1);
     // Discarding, the wait takes a key of the script; otherwise the key typed ahead.
     EXPECT_EQ(m.keyboard.remaining(), discard ? 1U : 2U);
@@ -573,23 +602,38 @@ TEST(ReportFrameworkDestination, ScreenWaitDiscardsKeysTypedAhead) {
 
 // -------------------------------------------------------------- F10
 
-TEST(ReportFrameworkStop, F10DuringFileOutputKeepsWhatWasWritten) {
-  ReportMachine m;
-  int written = 0;
-  const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
-    report.openDestination(ReportDestination::FILE);
-    report.heading({"RENT ROLL"});
-    m.keyboard.typeAhead("{F10}");
-    for (written = 1; written <= 200; ++written) report.blockLine(formatTemplate("LINE ###", written));
-    return report.finish();
-  });
-  EXPECT_EQ(next, "LRMENU40");
-  EXPECT_LT(written, 200);
-  const std::string file = m.file("C:AB12RRL.LRR");
-  EXPECT_EQ(file.substr(0, 10), "\r\n\r\n\r\n" + blanks(4));
-  EXPECT_NE(file.find(formatTemplate("LINE ###", written) + "\r\n"), std::string::npos);  // the line before the stop
-  EXPECT_EQ(file.find(formatTemplate("LINE ###", written + 1)), std::string::npos);
-  EXPECT_FALSE(m.keyboard.trapSet());
+TEST(ReportFrameworkStop, F10DuringOutputKeepsWhatWasWritten) {
+  struct Case {
+    ReportDestination destination;
+    std::string start;  // the first bytes of the output
+  };
+  const Case cases[] = {
+      {ReportDestination::FILE, "\r\n\r\n\r\n" + blanks(4)},
+      {ReportDestination::PRINTER, " \r\n\r\n\r\n"},  // the test blank, then the heading
+  };
+  for (const Case& c : cases) {
+    ReportMachine m;
+    m.type("x");  // the key at the printer's readiness prompt
+    int written = 0;
+    const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
+      report.openDestination(c.destination);
+      report.heading({"RENT ROLL"});
+      m.typeAhead("{F10}");
+      for (written = 1; written <= 200; ++written) report.blockLine(formatTemplate("LINE ###", written));
+      return report.finish();
+    });
+    const bool toFile = c.destination == ReportDestination::FILE;
+    EXPECT_EQ(next, "LRMENU40");
+    EXPECT_LT(written, 200);
+    const std::string output = toFile ? m.file("C:AB12RRL.LRR") : m.printer.bytes();
+    EXPECT_EQ(output.substr(0, c.start.size()), c.start);
+    EXPECT_NE(output.find(formatTemplate("LINE ###", written) + "\r\n"), std::string::npos);  // the line before the stop
+    EXPECT_EQ(output.find(formatTemplate("LINE ###", written + 1)), std::string::npos);
+    EXPECT_EQ(output.find('\f'), std::string::npos);  // the page is not ended
+    EXPECT_EQ(m.printer.jobs(), toFile ? 0 : 1);        // the print job is ended
+    EXPECT_EQ(m.keyboard.remaining(), toFile ? 1U : 0U);
+    EXPECT_FALSE(m.keyboard.trapSet());
+  }
 }
 
 TEST(ReportFrameworkStop, F10AtQuestionsPromptAndPageWait) {
@@ -606,7 +650,7 @@ TEST(ReportFrameworkStop, F10AtQuestionsPromptAndPageWait) {
   };
   for (const Case& c : cases) {
     ReportMachine m;
-    m.keyboard.script(c.keys);
+    m.type(c.keys);
     ReportSettings settings = rentRollLike();
     settings.exit_program = c.exitProgram;
     const std::string next = runReport(m.session, settings, [&](ReportFramework& report) {
@@ -617,7 +661,7 @@ TEST(ReportFrameworkStop, F10AtQuestionsPromptAndPageWait) {
       return report.finish();
     });
     EXPECT_EQ(next, c.exitProgram) << c.keys;
-    EXPECT_EQ(m.printer.sends, c.printerSends) << c.keys;
+    EXPECT_EQ(m.printer.sends(), c.printerSends) << c.keys;
     EXPECT_FALSE(m.keyboard.trapSet());
   }
 }
@@ -625,7 +669,7 @@ TEST(ReportFrameworkStop, F10AtQuestionsPromptAndPageWait) {
 TEST(ReportFrameworkStop, F10InsideAFieldOfATenantQuestion) {
   ReportMachine m;
   m.session.state.tenant_count() = 5;
-  m.keyboard.script("{DOWN}{ENTER}2{F10}");
+  m.type("{DOWN}{ENTER}2{F10}");
   const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
     selectTenants(report);
     ADD_FAILURE() << "F10 did not stop the report";
@@ -638,7 +682,7 @@ TEST(ReportFrameworkStop, F10InsideAFieldOfATenantQuestion) {
 
 TEST(ReportFrameworkErrors, DiskFullDuringOutputKeepsThePartialFile) {
   ReportMachine m;
-  m.keyboard.script("x");
+  m.type("x");
   const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
     report.openDestination(ReportDestination::FILE);
     report.heading({"RENT ROLL"});
@@ -661,7 +705,7 @@ TEST(ReportFrameworkErrors, WriteProtectedAndBrokenPrintCommand) {
   {
     ReportMachine m;
     m.drives.failWrites('C', dos::kWriteProtected);
-    m.keyboard.script("{ENTER}{ENTER}x");
+    m.type("{ENTER}{ENTER}x");
     const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
       report.chooseDestination();
       ADD_FAILURE() << "the write-protected drive was not noticed";
@@ -674,8 +718,8 @@ TEST(ReportFrameworkErrors, WriteProtectedAndBrokenPrintCommand) {
   }
   {
     ReportMachine m;
-    m.printer.failures = {{3, 57}};  // a print command that broke
-    m.keyboard.script("xy");
+    m.printer.failOnSend(3, 57);  // a print command that broke
+    m.type("xy");
     const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
       report.openDestination(ReportDestination::PRINTER);
       report.heading({"RENT ROLL"});
@@ -685,8 +729,8 @@ TEST(ReportFrameworkErrors, WriteProtectedAndBrokenPrintCommand) {
     EXPECT_EQ(next, "LRMENU40");
     EXPECT_EQ(m.keyboard.remaining(), 0U);
     EXPECT_EQ(m.row(12), blanks(20) + "ERROR #57 HAS OCCURRED DURING THE REPORT");
-    EXPECT_EQ(m.printer.received, " \r\n");
-    EXPECT_EQ(m.printer.jobs, 1);
+    EXPECT_EQ(m.printer.bytes(), " \r\n");
+    EXPECT_EQ(m.printer.jobs(), 1);
   }
 }
 
@@ -694,7 +738,7 @@ TEST(ReportFrameworkErrors, WriteProtectedAndBrokenPrintCommand) {
 
 TEST(ReportFrameworkQuestions, ConfirmBoxTexts) {
   ReportMachine m;
-  m.keyboard.script("{DOWN}{ENTER}{ENTER}");
+  m.type("{DOWN}{ENTER}{ENTER}");
   ReportFramework report(m.session, rentRollLike());
   EXPECT_FALSE(report.confirm({16, 31, "Correct"}));
   EXPECT_EQ(m.row(16, 31), "Correct [ ] Yes");
@@ -720,7 +764,7 @@ TEST(ReportFrameworkQuestions, TenantRange) {
   for (const Case& c : cases) {
     ReportMachine m;
     m.session.state.tenant_count() = 40;
-    m.keyboard.script(std::string("{DOWN}{ENTER}") + c.keys);
+    m.type(std::string("{DOWN}{ENTER}") + c.keys);
     ReportFramework report(m.session, rentRollLike());
     TenantSelectionLayout layout;
     layout.last_below_first_asks_both = c.asksBoth;
@@ -732,7 +776,7 @@ TEST(ReportFrameworkQuestions, TenantRange) {
   }
   ReportMachine m;
   m.session.state.tenant_count() = 40;
-  m.keyboard.script("{DOWN}{ENTER}5{ENTER}12{ENTER}");
+  m.type("{DOWN}{ENTER}5{ENTER}12{ENTER}");
   ReportFramework report(m.session, rentRollLike());
   selectTenants(report);
   EXPECT_EQ(m.row(5, 23), "Tenants [ ] All");
@@ -744,12 +788,26 @@ TEST(ReportFrameworkQuestions, TenantRange) {
   EXPECT_EQ(m.row(2, 37), "RENT ROLL");
 }
 
-TEST(ReportFrameworkQuestions, RangeWithNoTenantsRefusesEveryFirstTenant) {
-  ReportMachine m;
-  m.keyboard.script("{DOWN}{ENTER}1{ENTER}0{ENTER}");
-  ReportFramework report(m.session, rentRollLike());
-  EXPECT_THROW(selectTenants(report), KeyScriptExhausted);
-  EXPECT_EQ(m.row(6, 46), "First Tenant \xB1\xB1\xB1 - Last Tenant \xB1\xB1\xB1");
+TEST(ReportFrameworkQuestions, NoTenantsRefuseEveryRangeAndSelection) {
+  struct Case {
+    const char* keys;
+    int row;
+    int column;
+    std::string field;
+  };
+  const Case cases[] = {
+      {"{DOWN}{ENTER}1{ENTER}0{ENTER}", 6, 46, "First Tenant \xB1\xB1\xB1 - Last Tenant \xB1\xB1\xB1"},
+      {"{DOWN}{DOWN}{ENTER}1{ENTER}{ENTER}0{ENTER}", 7, 43, "  Tenant ___"},
+  };
+  for (const Case& c : cases) {
+    ReportMachine m;
+    m.type(c.keys);
+    ReportFramework report(m.session, rentRollLike());
+    EXPECT_THROW(selectTenants(report), KeyScriptExhausted) << c.keys;
+    EXPECT_EQ(m.row(c.row, c.column), c.field) << c.keys;
+    EXPECT_EQ(m.row(8, 43), "") << c.keys;
+    EXPECT_EQ(m.row(25, 6), "          For selection, enter   1 through    0 and then \x11\xC4\xD9") << c.keys;
+  }
 }
 
 TEST(ReportFrameworkQuestions, TenantSelectGridStartsAgainAfter33) {
@@ -757,7 +815,7 @@ TEST(ReportFrameworkQuestions, TenantSelectGridStartsAgainAfter33) {
   m.session.state.tenant_count() = 40;
   std::string keys = "{DOWN}{DOWN}{ENTER}{ENTER}1{ENTER}1{ENTER}41{ENTER}";  // empty, repeat, 41: asked again
   for (int t = 2; t <= 34; ++t) keys += std::to_string(t) + "{ENTER}";
-  m.keyboard.script(keys + "{ENTER}");
+  m.type(keys + "{ENTER}");
   ReportFramework report(m.session, rentRollLike());
   const TenantChoice choice = selectTenants(report);
   EXPECT_EQ(choice.mode, TenantMode::SELECT);
@@ -775,7 +833,7 @@ TEST(ReportFrameworkQuestions, SelectFillsDownEachColumn) {
   m.session.state.tenant_count() = 40;
   std::string keys = "{DOWN}{DOWN}{ENTER}";
   for (int t = 1; t <= 12; ++t) keys += std::to_string(t) + "{ENTER}";
-  m.keyboard.script(keys + "{ENTER}");
+  m.type(keys + "{ENTER}");
   ReportFramework report(m.session, rentRollLike());
   selectTenants(report);
   EXPECT_EQ(m.row(7, 43), "  Tenant 1    Tenant 12");
@@ -849,7 +907,7 @@ TEST(ReportFrameworkQuestions, ClassificationGroup) {
   m.session.store.put(store_map::kPrimaryClassNames.name(2), "OFFICE");
   writeTenantFile(m, {2, 1, 2, 0});
   // Group; Secondary has no codes and keeps the cursor; Primary; 300 is no code; 200.
-  m.keyboard.script("{DOWN}{DOWN}{DOWN}{ENTER}{DOWN}{ENTER}{UP}{ENTER}300{ENTER}200{ENTER}");
+  m.type("{DOWN}{DOWN}{DOWN}{ENTER}{DOWN}{ENTER}{UP}{ENTER}300{ENTER}200{ENTER}");
   ReportFramework report(m.session, rentRollLike());
   TenantSelectionLayout layout;
   layout.offer_group = true;
@@ -868,7 +926,7 @@ TEST(ReportFrameworkQuestions, ChooseTenantsAsksAgainAfterNo) {
   ReportMachine m;
   m.session.state.tenant_count() = 10;
   // ALL, order Name, No; then RANGE 2..3 (no order question), Yes.
-  m.keyboard.script("{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}2{ENTER}3{ENTER}{ENTER}");
+  m.type("{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}2{ENTER}3{ENTER}{ENTER}");
   ReportFramework report(m.session, rentRollLike());
   const TenantChoice choice = chooseTenants(report);
   EXPECT_EQ(choice.mode, TenantMode::RANGE);
@@ -881,7 +939,7 @@ TEST(ReportFrameworkQuestions, ChooseTenantsAsksAgainAfterNo) {
 
   ReportMachine all;
   all.session.state.tenant_count() = 10;
-  all.keyboard.script("{ENTER}{UP}{ENTER}{ENTER}");  // ALL, Descending Lease Begin Date, Yes
+  all.type("{ENTER}{UP}{ENTER}{ENTER}");  // ALL, Descending Lease Begin Date, Yes
   ReportFramework other(all.session, rentRollLike());
   const TenantChoice descending = chooseTenants(other);
   EXPECT_EQ(descending.order, TenantOrder::DESCENDING_BEGIN_DATE);
@@ -904,7 +962,7 @@ TEST(ReportFrameworkQuestions, Years) {
     m.session.state.start_year() = 90;
     m.session.state.fiscal_year_flag() = 1;
     m.session.state.analysis_years() = 4;
-    m.keyboard.script(c.keys);
+    m.type(c.keys);
     ReportFramework report(m.session, rentRollLike());
     const YearChoice choice = selectYears(report);
     EXPECT_EQ(choice.mode, c.mode) << c.keys;
@@ -912,6 +970,28 @@ TEST(ReportFrameworkQuestions, Years) {
     EXPECT_EQ(choice.last_valid, 94);
     EXPECT_EQ(choice.years, c.years) << c.keys;
     EXPECT_EQ(m.keyboard.remaining(), 0U) << c.keys;
+  }
+}
+
+TEST(ReportFrameworkQuestions, AnalysisLengthFromADamagedFileIsHeldTo31Years) {
+  struct Case {
+    int analysisYears;
+    int lastValid;
+    std::size_t years;
+  };
+  const Case cases[] = {{31, 120, 31}, {50, 120, 31}, {0, 89, 0}, {-4, 89, 0}};
+  for (const Case& c : cases) {
+    ReportMachine m;
+    m.session.state.start_year() = 90;
+    m.session.state.analysis_years() = static_cast<std::int16_t>(c.analysisYears);
+    m.type("{ENTER}");
+    ReportFramework report(m.session, rentRollLike());
+    const YearChoice choice = selectYears(report);
+    EXPECT_EQ(choice.last_valid, c.lastValid) << c.analysisYears;
+    ASSERT_EQ(choice.years.size(), c.years) << c.analysisYears;
+    if (c.years > 0) {
+      EXPECT_EQ(choice.years.back(), (ChosenYear{120, 31}));
+    }
   }
 }
 

@@ -293,6 +293,78 @@ TEST_F(TenantPagesTest, RentPerLeaseYearStartsWithTheAnalysisYear) {
   EXPECT_EQ(m.row(7, 24), "Rent $/SF/Yr");
 }
 
+// Each row ends in the month of the lease end; the first in the first such
+// month on or after the lease begin, or on or after the analysis start for a
+// lease that began before it.
+TEST_F(TenantPagesTest, RentPerLeaseYearFirstRowAndRowCount) {
+  struct Case {
+    const char* what;
+    value_codes::YearMonth begin;
+    value_codes::YearMonth end;
+    value_codes::YearMonth analysisStart;  // year, month
+    std::string firstRow;                  // columns 1..8 of row 7
+    std::string lastRow;
+    int rows;
+  };
+  const std::vector<Case> cases{
+      {"began earlier, analysis from January", {85, 7}, {94, 6}, {90, 1}, "   6/ 90", "   6/ 94", 5},
+      {"began earlier, analysis from July", {85, 7}, {94, 6}, {90, 7}, "   6/ 91", "   6/ 94", 4},
+      {"began earlier, end month after the start month", {90, 3}, {94, 12}, {90, 6}, "  12/ 90", "  12/ 94", 5},
+      {"begins with the analysis", {90, 6}, {95, 5}, {90, 6}, "   5/ 91", "   5/ 95", 5},
+      {"begins after the analysis start", {91, 7}, {96, 6}, {90, 1}, "   6/ 92", "   6/ 96", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record.setLeaseBegin(c.begin);
+    record.setLeaseEnd(c.end);
+    state.start_year() = static_cast<std::int16_t>(c.analysisStart.year);
+    state.start_month() = static_cast<std::int16_t>(c.analysisStart.month);
+    show(showMinimumRentPage, "{ESC}");
+    EXPECT_EQ(record.leaseSingle(lease_single::kRentYearCountOrInitialRent), static_cast<float>(c.rows));
+    EXPECT_EQ(m.row(7, 1, 8), c.firstRow);
+    EXPECT_EQ(m.row(6 + c.rows, 1, 8), c.lastRow);
+    EXPECT_EQ(m.row(7 + c.rows, 1, 8), "");
+  }
+}
+
+// A three-year table uses S[2..4] and the final growth S[26]; S[5..25] are 0.
+TEST_F(TenantPagesTest, ThreeLeaseYearsUseTheirOwnSinglesOnly) {
+  record.setLeaseEnd({92, 12});
+  for (int n = 2; n <= 26; ++n) record.setLeaseSingle(n, 7.0f);
+  show(showMinimumRentPage, "{ESC}");
+  EXPECT_EQ(record.leaseSingle(lease_single::kRentYearCountOrInitialRent), 3.0f);
+  for (int n = 2; n <= 4; ++n) EXPECT_EQ(record.leaseSingle(n), 7.0f) << n;
+  for (int n = 5; n <= 25; ++n) EXPECT_EQ(record.leaseSingle(n), 0.0f) << n;
+  EXPECT_EQ(record.leaseSingle(lease_single::kRentGrowth), 7.0f);
+}
+
+// The rent unit by min_rent_unit; a project whose prologue never ran (0)
+// shows the rents as dollars per square foot per year, as they are computed.
+TEST_F(TenantPagesTest, RentUnitTextsAndTemplates) {
+  struct Case {
+    int unit;
+    std::string yearRow;   // row 7 of the rent per lease year, rent 1000
+    std::string stepUnit;  // the step form's unit at row 6, column 37
+  };
+  const std::vector<Case> cases{
+      {0, "  12/ 90       1000.00 Rent $/SF/Yr", "$/SF/Yr"},
+      {1, "  12/ 90          1000 Rent $ Amount", "$ Amount"},
+      {2, "  12/ 90       1000.00 Rent $/SF/Yr", "$/SF/Yr"},
+      {3, "  12/ 90       1000.00 Rent $/SF/Mo", "$/SF/Mo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    state.min_rent_unit() = static_cast<std::int16_t>(c.unit);
+    record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
+    record.setLeaseSingle(lease_single::rentOfLeaseYear(1), 1000.0f);
+    show(showMinimumRentPage, "{ESC}");
+    EXPECT_EQ(m.row(7), c.yearRow);
+    record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
+    show(showMinimumRentPage, "{ESC}");
+    EXPECT_EQ(m.row(6, 37), c.stepUnit);
+  }
+}
+
 TEST_F(TenantPagesTest, RentPerLeaseYearInsertAndDelete) {
   for (int k = 1; k <= 5; ++k) record.setLeaseSingle(lease_single::rentOfLeaseYear(k), 100.0f * static_cast<float>(k));
   show(showMinimumRentPage, "{DOWN}{INS}{ESC}");
@@ -322,15 +394,28 @@ TEST_F(TenantPagesTest, RentWithStepsByMonthsAndByDate) {
   EXPECT_EQ(m.row(10, 10, 9), "on  6/ 92");
 }
 
-TEST_F(TenantPagesTest, StepTimePromptTellsWhatF1Does) {
-  record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
+// The prompt lines of both rent forms: the lease years offer Ins or Del (the
+// final growth rate neither); a step's time tells what F1 does.
+TEST_F(TenantPagesTest, RentPagePromptLines) {
+  struct Case {
+    float form;
+    std::string keys;
+    std::string prompt;
+  };
+  const std::vector<Case> cases{
+      {1.0f, "", "Enter  9 numeric characters, or [F1] to enter by reference, Ins or Del"},
+      {1.0f, "{UP}", "Enter  6 numeric characters, or [F1] to enter by reference"},
+      {2.0f, "{DOWN}", "Enter  6 alphameric characters, Ins, Del, [F1] to enter date"},
+      {2.0f, "{DOWN}{F1}", "Enter  6 alphameric characters, Ins, Del, [F1] to enter month offset"},
+  };
   TenantInput input{m.session, *engine, settings, entry, record};
-  m.type("{DOWN}");
-  EXPECT_THROW(showMinimumRentPage(input), KeyScriptExhausted);
-  EXPECT_EQ(m.row(25), "Enter  6 alphameric characters, Ins, Del, [F1] to enter date");
-  m.type("{DOWN}{F1}");
-  EXPECT_THROW(showMinimumRentPage(input), KeyScriptExhausted);
-  EXPECT_EQ(m.row(25), "Enter  6 alphameric characters, Ins, Del, [F1] to enter month offset");
+  for (const Case& c : cases) {
+    record.setLeaseSingle(lease_single::kMinimumRentForm, c.form);
+    m.type(c.keys);
+    EXPECT_THROW(showMinimumRentPage(input), KeyScriptExhausted);
+    EXPECT_EQ(m.row(25), c.prompt) << c.keys;
+  }
+  // The step switched to a date shows "on " before its field.
   EXPECT_EQ(m.row(9, 10), "on " + std::string(6, '_') + std::string(8, ' ') + std::string(9, '_'));
 }
 

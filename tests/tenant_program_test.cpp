@@ -504,6 +504,54 @@ TEST_F(TenantProgramTest, DeletesARangeAndReusesAFreedRecord) {
   EXPECT_EQ(byName[8], 0);
 }
 
+// A tenant_order entry that names a reference tenant's record: the tenant
+// leaves the order, but no record is freed; the re-sort repairs the file.
+TEST_F(TenantProgramTest, DeletingThroughADamagedOrderEntryFreesNoOtherRecord) {
+  addTenants(numberedTenants(3));
+  TenantRecord reference = baseTenant("MODEL", 91, 1, 95, 12);
+  reference.setStatus(Status::REFERENCE_RECORD);
+  reference.setReferenceNumber(1);
+  file().write(4, reference);
+  state.reference_tenant_count() = 1;
+  state.reference_tenant_record(1) = 4;
+  state.tenant_order[2] = 4;
+
+  EXPECT_EQ(run(toMenuRow(8) + "{ENTER}{ENTER}2{ENTER}{ENTER}{ENTER}" + toMenuRow(18) + "{ENTER}"), "LRCONVA7");
+  EXPECT_EQ(state.tenant_count(), 2);
+  EXPECT_EQ(state.tenant_order[1], 1);
+  EXPECT_EQ(state.tenant_order[2], 3);
+  EXPECT_EQ(state.free_record_count(), 0);
+  EXPECT_EQ(state.pending_mode(), mode::RESORT_NEEDED);
+  EXPECT_EQ(slice(recordBytes(4), 0, 2), ints({4}));  // still the reference tenant
+  EXPECT_EQ(slice(recordBytes(2), 0, 2), ints({1}));  // record 2 untouched too
+}
+
+// A reference table entry that names a leasehold tenant's record.
+TEST_F(TenantProgramTest, DeletingADamagedReferenceEntryFreesNoTenant) {
+  addTenants(numberedTenants(2));
+  state.reference_tenant_count() = 1;
+  state.reference_tenant_record(1) = 2;
+
+  EXPECT_EQ(run(toMenuRow(8) + "{ENTER}{DOWN}{ENTER}{ENTER}" + toMenuRow(18) + "{ENTER}"), "LRCONVA7");
+  EXPECT_EQ(state.reference_tenant_count(), 0);
+  EXPECT_EQ(state.reference_tenant_record(1), 0);
+  EXPECT_EQ(state.free_record_count(), 0);
+  EXPECT_EQ(state.tenant_count(), 2);
+  EXPECT_EQ(slice(recordBytes(2), 0, 2), ints({1}));
+  EXPECT_EQ(slice(recordBytes(2), 22, 18), text("TENANT 02         "));
+}
+
+// A tenant count past the size of tenant_order (a damaged background file)
+// offers only the tenants the order can hold.
+TEST_F(TenantProgramTest, TenantNumbersStayWithinTheOrder) {
+  addTenants(numberedTenants(2));
+  state.tenant_count() = 450;
+  m.type(toMenuRow(8) + "{ENTER}{ENTER}450{ENTER}");
+  EXPECT_THROW(m.runProgram("LRKYVT18"), KeyScriptExhausted);
+  EXPECT_EQ(m.row(11, 1, 46), "     Enter first tenant to be deleted: (1-400)");
+  EXPECT_EQ(m.row(12), "");  // 450 was asked again: no last tenant yet
+}
+
 TEST_F(TenantProgramTest, DeletionConfirmationScreen) {
   addTenants(numberedTenants(10));
   m.type(toMenuRow(8) + "{ENTER}{ENTER}3{ENTER}5{ENTER}");

@@ -237,8 +237,10 @@ class ComputationEngine {
     }
 
     bool anySucceeded = false;
-    for (int record : chain.records) {
-      const RecordOutcome outcome = computeRecord(t, record, records.at(record));
+    for (std::size_t i = 0; i < chain.records.size(); ++i) {
+      const int record = chain.records[i];
+      const bool hasNextOption = i + 1 < chain.records.size();
+      const RecordOutcome outcome = computeRecord(t, record, records.at(record), hasNextOption);
       if (outcome == RecordOutcome::SKIP_TENANT) return;
       if (outcome == RecordOutcome::COMPUTED) anySucceeded = true;
     }
@@ -247,12 +249,13 @@ class ComputationEngine {
 
   enum class RecordOutcome { COMPUTED, NOT_COMPUTED, FAILED, SKIP_TENANT };
 
-  RecordOutcome computeRecord(int t, int recordNumber, const TenantRecord& record) {
+  RecordOutcome computeRecord(int t, int recordNumber, const TenantRecord& record, bool hasNextOption) {
     TenantComputation& tc = *tc_;
     TenantState& tenant = *tenant_;
     tc.resetForRecord();
     tc.record = record;
     tc.record_number = recordNumber;
+    tc.has_next_option = hasNextOption;
     tc.place.step = step::kReading;
     const bool option = tc.isOptionRecord();
     int optionNumber = 0;
@@ -347,18 +350,22 @@ class ComputationEngine {
     tc.R.requireFinite();
     tc.R.roundToWholeAmounts();
 
+    // The record's lines first (the write most likely to meet a full disk),
+    // then the record itself; only a record written back counts in the
+    // store's arrays and the project totals.
+    tc.place.step = step::kMonthlyLines;
+    if (pass.writes_monthly_revenue && !tc.monthlyRevenueLines().empty())
+      session_.drives().appendText(monthlyRevenueFileName(state_), tc.monthlyRevenueLines());
     if (!pass.lease_present_value) {
-      tc.place.step = step::kTotals;
-      addToProjectTotals(tc);
       tc.place.step = step::kWriteBack;
       TenantRecord written = tc.record;
       tc.R.writeTo(written);
       if (tc.record.leaseInt(lease_int::kChanged) != 0) written.clearChanged();
       tenantFile_.write(recordNumber, written);
+      tc.place.step = step::kTotals;
+      commitFeeAndVacancy(tc);
+      addToProjectTotals(tc);
     }
-    tc.place.step = step::kMonthlyLines;
-    if (pass.writes_monthly_revenue && !tc.monthlyRevenueLines().empty())
-      session_.drives().appendText(monthlyRevenueFileName(state_), tc.monthlyRevenueLines());
 
     const DateTime ended = session_.clock().now();
     showTime(ended);

@@ -1,5 +1,6 @@
 // LRCOMKYV: the computation prologue: the kind of computation, the transfer window and its status file, then LRCOMP.
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,9 +42,13 @@ class F10Trap {
   Keyboard& keyboard_;
 };
 
-// The kinds as the menu numbers them (row - 6).
-enum class KindChoice { CASH_FLOW_FILE = 1, MONTHLY_REVENUE_FILE = 2, NORMAL_COMPUTATION = 3, LEASE_PV_FILE = 4 };
+// The kinds in the order of their menu rows 7 to 10.
+constexpr int kFirstKindRow = 7;
+constexpr std::array<ComputationKind, 4> kKindOfRow{ComputationKind::CASH_FLOW_FILE,
+                                                    ComputationKind::MONTHLY_REVENUE_FILE,
+                                                    ComputationKind::NORMAL_COMPUTATION, ComputationKind::LEASE_PV_FILE};
 
+// The mode words each kind sets and its code in the workflow hand-off file.
 struct KindModes {
   std::int16_t pending_mode;
   std::int16_t caller_code;
@@ -51,15 +56,15 @@ struct KindModes {
   int workflow_code;
 };
 
-KindModes modesOf(KindChoice kind) {
+KindModes modesOf(ComputationKind kind) {
   switch (kind) {
-    case KindChoice::CASH_FLOW_FILE:
+    case ComputationKind::CASH_FLOW_FILE:
       return {mode::MONTHLY_COMPUTE, mode::NO_CALLER, true, 1};
-    case KindChoice::MONTHLY_REVENUE_FILE:
+    case ComputationKind::MONTHLY_REVENUE_FILE:
       return {mode::MONTHLY_COMPUTE, mode::MONTHLY_REVENUE_FILE, true, 5};
-    case KindChoice::NORMAL_COMPUTATION:
+    case ComputationKind::NORMAL_COMPUTATION:
       return {mode::NO_PENDING, mode::NO_CALLER, false, 5};
-    case KindChoice::LEASE_PV_FILE:
+    case ComputationKind::LEASE_PV_FILE:
       return {mode::MONTHLY_COMPUTE, mode::LEASE_PV_FILE, false, 5};
   }
   return {mode::NO_PENDING, mode::NO_CALLER, false, 5};
@@ -75,20 +80,20 @@ class ComputationPrologue {
     screenHeader(session_, kTitle, kTitleRow, kTitleColumn);
     if (!roomOnDataDrive()) return onlyNormalComputation();
 
-    const KindChoice kind = chooseKind();
+    const ComputationKind kind = chooseKind();
     bool promptWindow = false;
     switch (kind) {
-      case KindChoice::CASH_FLOW_FILE:
+      case ComputationKind::CASH_FLOW_FILE:
         state_.monthly_revenue_last_year() = 0;
         promptWindow = !useExistingStatusFile();
         break;
-      case KindChoice::MONTHLY_REVENUE_FILE:
+      case ComputationKind::MONTHLY_REVENUE_FILE:
         askMonthlyRevenueLastYear();
         break;
-      case KindChoice::NORMAL_COMPUTATION:
+      case ComputationKind::NORMAL_COMPUTATION:
         state_.monthly_revenue_last_year() = 0;
         break;
-      case KindChoice::LEASE_PV_FILE:
+      case ComputationKind::LEASE_PV_FILE:
         screen_.printAt(13, kTextColumn, "Note: The Lease Present Value Computation should be done ONLY for the");
         screen_.printAt(14, kTextColumn, "      purposes of the Lease Present Value Report.   For project level");
         screen_.printAt(15, kTextColumn, "      evaluation and reporting, select one of the other computations.");
@@ -103,7 +108,7 @@ class ComputationPrologue {
     if (modes.sets_recompute) state_.recompute_flag() = 1;
     rewriteWorkflowHandoff(session_.drives(), state_, modes.workflow_code);
 
-    if (kind != KindChoice::CASH_FLOW_FILE || !promptWindow) return std::string(kEngine);
+    if (kind != ComputationKind::CASH_FLOW_FILE || !promptWindow) return std::string(kEngine);
     askTransferStatus();
     deleteOldTransferFiles(session_.drives(), state_);
     return std::string(kEngine);
@@ -131,7 +136,7 @@ class ComputationPrologue {
     return std::string(kEngine);
   }
 
-  KindChoice chooseKind() {
+  ComputationKind chooseKind() {
     screen_.printAt(7, kTextColumn, "Generate a Monthly Cash Flow File [ ] ");
     if (state_.generate_transfer_files() == 1) screen_.print("(FLOWDEX compute)");
     screen_.printAt(8, kTextColumn, "  Generate a Monthly Revenue File [ ] ");
@@ -141,7 +146,7 @@ class ComputationPrologue {
     promptLine(session_);
     const int row = boxSelect(session_, 7, withLeasePresentValue ? 10 : 9, kBoxColumn, 9);
     markBox(session_, row, kBoxColumn);
-    return static_cast<KindChoice>(row - 6);
+    return kKindOfRow[static_cast<std::size_t>(row - kFirstKindRow)];
   }
 
   // The explanation of the cash-flow file and the choice between the window
@@ -273,6 +278,7 @@ class ComputationPrologue {
   }
 
   int askTerm(int largest) {
+    screen_.clearRow(25);
     screen_.printAt(25, 1,
                     formatTemplate("Enter the term in years and/or months with a maximum of ### months and then ",
                                    largest) +

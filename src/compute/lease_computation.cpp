@@ -3,23 +3,9 @@
 
 #include "compute/lease_terms.h"
 #include "compute/market_rent.h"
-#include "tenants/tenant_file.h"
+#include "compute/renewal_schedule.h"
 
 namespace lr {
-
-namespace {
-
-// Whether an option record follows this one in its chain: the next-option
-// link names another record of the file that is an option record.
-bool hasNextOptionRecord(TenantComputation& tc) {
-  const int next = tc.record.nextOption();
-  if (next == 0 || next == tc.record_number) return false;
-  TenantFile file = TenantFile::ofProject(tc.pass.session);
-  if (!file.holds(next)) return false;
-  return file.readHeader(next).hasStatus(TenantRecordStatus::OPTION_RECORD);
-}
-
-}  // namespace
 
 void computeTermContent(LeaseRun& run, const LeaseTerm& term, const RentSchedule& rents) {
   TenantComputation& tc = run.tc;
@@ -53,7 +39,7 @@ void computeLease(TenantComputation& tc) {
   }
   rememberTermEnd(run, months.unclamped_last, rents);
 
-  if (!hasNextOptionRecord(tc) && months.unclamped_last < horizon) computeRenewals(run);
+  if (renewalsFollow(tc.record, tc.has_next_option, run.settings.calendar)) computeRenewals(run);
   tc.term = tc.record_term;
   tc.place.renewal = 0;
 }

@@ -12,14 +12,18 @@
 //     computed record:
 //       computeLease(tc)                         posts every item of the record
 //       settleFeeAndVacancy(tc)                  unless a lease present value run
-//       (the engine rounds the results)
+//       (the engine rounds the results and writes the record back)
+//       commitFeeAndVacancy(tc)                  unless a lease present value run
 //       addToProjectTotals(tc)                   unless a lease present value run
 //     record not recomputed:
 //       addUncomputedRecord(tc)                  its stored results
 //   endFeeAndVacancyPass(pass)                   once, at the end
 //
 // and TenantComputation::post calls addToFeeAndVacancyBases for every
-// posting. Any error raised in these ends the record's computation.
+// posting. Any error raised in these ends the record's computation; until
+// commitFeeAndVacancy and addToProjectTotals the record has changed nothing
+// outside its TenantComputation, so a failed record leaves no trace in the
+// store or the totals.
 namespace lr {
 
 // The lease terms of the record (base term or option, then the speculative
@@ -40,19 +44,25 @@ void beginFeeAndVacancyPass(ComputationPass& pass);
 // majors.
 bool isCamPoolMajor(const ComputationPass& pass, const TenantComputation& tc);
 
-// Each posting: the fee base or fee, the vacancy base and, for a pool
-// major's recoveries, the pool.
+// Each posting: the record's fee base or fee, its vacancy base and, for a
+// pool major's recoveries, its pool contributions.
 void addToFeeAndVacancyBases(TenantComputation& tc, const Posting& posting);
 
-// End of a computed record, before its results are rounded: vacancy loss and
-// fee of the record, the fee into R(20, year), both into the store's arrays.
+// End of a computed record, before its results are rounded: the record's
+// vacancy loss and fee, the fee into R(20, year).
 void settleFeeAndVacancy(TenantComputation& tc);
+
+// After the record has been written back: its vacancy loss and fee into the
+// store's monthly and annual arrays, its fee, fee on vacancy and pool
+// contributions into the pass.
+void commitFeeAndVacancy(TenantComputation& tc);
 
 // After rounding: the record's results into the pass's project totals.
 void addToProjectTotals(TenantComputation& tc);
 
 // A record that is not recomputed: its stored results as its vacancy base
-// and into the project totals.
+// and into the project totals (error 6, and nothing added, when a stored
+// result is not a finite number).
 void addUncomputedRecord(TenantComputation& tc);
 
 // End of a pass (only when the pass completed): the CAM pool item after pass

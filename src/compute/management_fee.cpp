@@ -255,7 +255,7 @@ void addToFeeAndVacancyBases(TenantComputation& tc, const Posting& posting) {
     if (fee && settings->fee_kind == FeeKind::FACTORS) {
       if (vacancy) {
         tc.fee(m) += amount * (1.0f - vacancyPercent / 100.0f) * factor;
-        settings->fee_on_vacancy[yearSlot(seriesYear)] += amount * vacancyPercent * factor / 100.0f;
+        tc.fee_on_vacancy[yearSlot(seriesYear)] += amount * vacancyPercent * factor / 100.0f;
       } else {
         tc.fee(m) += amount * factor;
       }
@@ -263,7 +263,7 @@ void addToFeeAndVacancyBases(TenantComputation& tc, const Posting& posting) {
     if (vacancy) tc.vacancy_base(m) += amount;
     if (pooled) {
       const int poolYear = seriesYear + settings->pool_offset;
-      if (poolYear <= kAnalysisYearCount) settings->pool_amounts[yearSlot(poolYear)] += amount;
+      if (poolYear <= kAnalysisYearCount) tc.pool_contributions[yearSlot(poolYear)] += amount;
     }
   }
 }
@@ -271,57 +271,75 @@ void addToFeeAndVacancyBases(TenantComputation& tc, const Posting& posting) {
 void settleFeeAndVacancy(TenantComputation& tc) {
   FeeAndVacancyPass* settings = feeAndVacancyOf(tc.pass);
   if (settings == nullptr || tc.pass.lease_present_value) return;
-  ResidentStore& store = tc.store();
-  const bool monthlyArrays = settings->recompute_flag != 0;
   const bool fee = settings->feeCharged() && !settings->exemptFromFee(tc.tenant);
-  Series31 annualVacancy{};
-  Series31 annualFee{};
-
   for (MonthIndex m = 1; m <= kLastAnalysisMonth; ++m) {
     const std::size_t seriesSlot = yearSlot(seriesYearOfMonth(m));
-    const int year = tc.yearOfMonth(m);
-    const bool inAnalysis = year >= 1 && year <= kAnalysisYearCount;
-
-    const float loss = tc.vacancy_base(m) * settings->vacancy[seriesSlot] / 100.0f;
+    const float loss = checkedFinite(tc.vacancy_base(m) * settings->vacancy[seriesSlot] / 100.0f, "vacancy loss");
     tc.vacancy_loss(m) = loss;
-    if (monthlyArrays) addInto(store, store_map::kMonthlyVacancyLoss, m, loss);
-    if (inAnalysis) annualVacancy[yearSlot(year)] += loss;
-
     if (!fee) continue;
     if (settings->fee_kind == FeeKind::SERIES) {
       if (settings->fee_parameters.baseRule() == fee_base_rule::kNetOfVacancy) tc.fee_base(m) -= loss;
       tc.fee(m) = tc.fee_base(m) * settings->fee_percent[seriesSlot] / 100.0f;
     }
     const float monthFee = checkedFinite(tc.fee(m), "management fee");
-    if (inAnalysis) {
-      tc.R(kManagementFeeResultCode, year) += monthFee;
-      annualFee[yearSlot(year)] += monthFee;
-    }
-    if (monthlyArrays) addInto(store, store_map::kMonthlyManagementFee, m, monthFee);
-    settings->project_fee[static_cast<std::size_t>(m - 1)] += monthFee;
+    const int year = tc.yearOfMonth(m);
+    if (year >= 1 && year <= kAnalysisYearCount) tc.R(kManagementFeeResultCode, year) += monthFee;
   }
-
+  for (float share : tc.fee_on_vacancy) checkedFinite(share, "fee on vacancy");
+  for (float contribution : tc.pool_contributions) checkedFinite(contribution, "pool contribution");
   for (int y = 1; y <= kAnalysisYearCount; ++y) {
-    addInto(store, store_map::kAnnualVacancyLoss, y, annualVacancy[yearSlot(y)]);
-    float feeOfYear = annualFee[yearSlot(y)];
-    if (settings->recompute_flag == 0) feeOfYear -= tc.stored_results(kManagementFeeResultCode, y);
-    addInto(store, store_map::kAnnualManagementFee, y, feeOfYear);
-    if (tc.R(kManagementFeeResultCode, y) != 0.0f)
+    if (tc.R(kManagementFeeResultCode, y) != 0.0f) {
       tc.R.setDescriptor(kManagementFeeResultCode, static_cast<float>(kManagementFeeResultCode));
+      break;
+    }
+  }
+}
+
+void commitFeeAndVacancy(TenantComputation& tc) {
+  FeeAndVacancyPass* settings = feeAndVacancyOf(tc.pass);
+  if (settings == nullptr || tc.pass.lease_present_value) return;
+  ResidentStore& store = tc.store();
+  const bool monthlyArrays = settings->recompute_flag != 0;
+  Series31 annualVacancy{};
+  Series31 annualFee{};
+  for (MonthIndex m = 1; m <= kLastAnalysisMonth; ++m) {
+    const float loss = tc.vacancy_loss(m);
+    const float monthFee = tc.fee(m);
+    if (monthlyArrays) {
+      addInto(store, store_map::kMonthlyVacancyLoss, m, loss);
+      addInto(store, store_map::kMonthlyManagementFee, m, monthFee);
+    }
+    settings->project_fee[static_cast<std::size_t>(m - 1)] += monthFee;
+    const int year = tc.yearOfMonth(m);
+    if (year < 1 || year > kAnalysisYearCount) continue;
+    annualVacancy[yearSlot(year)] += loss;
+    annualFee[yearSlot(year)] += monthFee;
+  }
+  for (int y = 1; y <= kAnalysisYearCount; ++y) {
+    const std::size_t slot = yearSlot(y);
+    addInto(store, store_map::kAnnualVacancyLoss, y, annualVacancy[slot]);
+    float feeOfYear = annualFee[slot];
+    if (settings->recompute_flag == 0) feeOfYear -= finiteOrZero(tc.stored_results(kManagementFeeResultCode, y));
+    addInto(store, store_map::kAnnualManagementFee, y, feeOfYear);
+    settings->fee_on_vacancy[slot] += tc.fee_on_vacancy[slot];
+    settings->pool_amounts[slot] += tc.pool_contributions[slot];
   }
 }
 
 void addUncomputedRecord(TenantComputation& tc) {
   if (tc.pass.lease_present_value) return;
+  tc.stored_results.requireFinite();
   const FeeAndVacancyPass* settings = feeAndVacancyOf(tc.pass);
   if (settings != nullptr && settings->vacancyAppliesTo(tc.record)) {
+    Series31 loss{};
     for (int y = 1; y <= kAnalysisYearCount; ++y) {
       float base = 0.0f;
       for (int code = 1; code <= codeNumber(RevenueCode::RECAPTURES); ++code)
         if (code != codeNumber(RevenueCode::SALES_VOLUME)) base += tc.stored_results(code, y);
-      addInto(tc.store(), store_map::kAnnualVacancyLoss, y,
-              checkedFinite(base * settings->vacancy[yearSlot(y)] / 100.0f, "vacancy loss"));
+      loss[yearSlot(y)] = checkedFinite(base * settings->vacancy[yearSlot(y)] / 100.0f, "vacancy loss");
     }
+    for (int y = 1; y <= kAnalysisYearCount; ++y)
+      addInto(tc.store(), store_map::kAnnualVacancyLoss, y, loss[yearSlot(y)]);
   }
   addResultsToProjectTotals(tc.pass, tc.stored_results);
 }

@@ -73,14 +73,19 @@ float monthlyMarketRent(const Series31& rates, MonthIndex m, float area, int min
 
 void extendMarketRent(LeaseRun& run, const LeaseTerm& term) {
   if (!term.months.inAnalysis()) return;
-  const MarketRentSource source = marketRentSource(run.tc.record, term.renewal != 0);
-  if (!source.defined) return;
   LeaseCarryOver& carry = run.carry;
   const bool firstTerm = carry.market_rent_covered == 0;
   if (firstTerm) carry.market_rent_first_year = seriesYearOfMonth(term.months.first);
   const MonthIndex from = firstTerm ? term.months.first : carry.market_rent_covered + 1;
   const MonthIndex to = std::min(term.months.last, kLastAnalysisMonth);
   if (from > to) return;
+  const MarketRentSource source = marketRentSource(run.tc.record, term.renewal != 0);
+  // A term without a market rate covers its months with none, so that a
+  // later term does not take them for vacant months.
+  if (!source.defined) {
+    carry.market_rent_covered = to;
+    return;
+  }
   const Series31 rates = marketRentRatesByYear(run, source, carry.market_rent_first_year);
   for (MonthIndex m = from; m <= to; ++m) {
     const float rent = checkedFinite(

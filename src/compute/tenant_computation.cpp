@@ -130,6 +130,7 @@ TenantComputation::TenantComputation(ComputationPass& p, TenantState& t) : pass(
 
 void TenantComputation::resetForRecord() {
   record_number = 0;
+  has_next_option = false;
   record_term = LeaseTermId::baseTerm();
   term = LeaseTermId::baseTerm();
   place = ComputationPlace{};
@@ -143,6 +144,8 @@ void TenantComputation::resetForRecord() {
   fee.clear();
   vacancy_base.clear();
   vacancy_loss.clear();
+  fee_on_vacancy.fill(0.0f);
+  pool_contributions.fill(0.0f);
   monthly_revenue_lines_.clear();
 }
 
@@ -219,9 +222,8 @@ int TenantComputation::post(RevenueCode code, int field4, MonthIndex firstMonth,
     } else {
       postedCode = allocated;
     }
-  } else {
-    checkedIndex(requested, 1, 19, "posting code");
-    if (isRecoveryCode(requested)) throw DosError(kSubscriptError, "recovery posted without allocation");
+  } else if (isRecoveryCode(requested)) {
+    throw DosError(kSubscriptError, "recovery posted without allocation");
   }
 
   // The amounts of the posting: the sales table for percentage rent and
@@ -236,10 +238,12 @@ int TenantComputation::post(RevenueCode code, int field4, MonthIndex firstMonth,
   }
   const std::span<const float> amounts(posted_.data(), count);
 
+  const bool waived = postedCode == codeNumber(RevenueCode::FREE_RECOVERIES) ||
+                      postedCode == codeNumber(RevenueCode::FREE_RENT);
   for (std::size_t i = 0; i < count; ++i) {
     const MonthIndex m = firstMonth + static_cast<int>(i);
     const int year = yearOfMonth(m);
-    if (year >= 1 && year <= ResultsBlock::kYears) R(postedCode, year) += amounts[i];
+    if (year >= 1 && year <= ResultsBlock::kYears) R(postedCode, year) += waived ? -amounts[i] : amounts[i];
     if (postedCode == codeNumber(RevenueCode::PERCENTAGE_RENT)) {
       const int seriesYear = seriesYearOfMonth(m);
       if (seriesYear >= 1 && seriesYear <= kAnalysisYearCount)

@@ -263,6 +263,9 @@ class TenantComputation {
   // recovery blocks C through TenantRecord's accessors.
   TenantRecord record;
   int record_number = 0;
+  // Another record of the tenant's option chain follows this one (so no
+  // speculative renewals follow it).
+  bool has_next_option = false;
   // 10 x H[8]: 0 for the base record, 10 k for option k.
   LeaseTermId record_term;
   // The term being computed (record_term, or a renewal r).
@@ -285,6 +288,12 @@ class TenantComputation {
   MonthlyAmounts fee;
   MonthlyAmounts vacancy_base;
   MonthlyAmounts vacancy_loss;
+  // The record's share of what the pass gathers for the whole project: the
+  // fee its vacant space bears (factor fee) by series year, and its
+  // contributions to the CAM pool by the pool item's years. They join the
+  // pass only when the record has been written back.
+  Series31 fee_on_vacancy{};
+  Series31 pool_contributions{};
 
   // H[0] = 3.
   bool isOptionRecord() const { return record.hasStatus(TenantRecordStatus::OPTION_RECORD); }
@@ -330,7 +339,10 @@ class TenantComputation {
   //  - For every month m from first to last, R(code, YearOfMonth(m)) grows by
   //    the month's amount (months of year 0 or less, or beyond year 31, are
   //    not posted); the descriptor R(code, 32) is set (the identifier for
-  //    recoveries, the code otherwise).
+  //    recoveries, the code otherwise). Free recoveries and free rent (codes
+  //    15 and 16) carry the amounts waived, which their results take off:
+  //    R(15) and R(16) hold them negated, so that the project totals net
+  //    them against the recoveries and the minimum rent.
   //  - A recovery with identifier id takes the first code c from 4 to 14
   //    whose descriptor is 0 or id; when none is free it goes to code 14 with
   //    identifier 400.

@@ -21,8 +21,9 @@ constexpr int kWritesBetweenStopChecks = 8;
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
 
+// Trailing blanks cut; a title never typed (zero bytes in the store) counts as blanks.
 std::string trimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
   return text;
 }
 
@@ -30,13 +31,12 @@ bool isPrinterError(int number) {
   return number == dos::kDeviceTimeout || number == dos::kDeviceFault || number == dos::kOutOfPaper;
 }
 
-// Two digits, with a leading zero below 10; years from 2000 on (100 and more) drop their hundreds.
-std::string twoDigits(int value) {
-  value = ((value % 100) + 100) % 100;
-  return formatTemplate(value < 10 ? "0#" : "##", value);
-}
+// Minutes and the like: "0#" below 10, "##" otherwise.
+std::string withLeadingZero(int value) { return formatTemplate(value < 10 ? "0#" : "##", value); }
 
-std::string minutesText(int minute) { return formatTemplate(minute < 10 ? "0#" : "##", minute); }
+// The year field "##": years from 2000 on (100 and more) drop their hundreds
+// and keep two digits (105 as "05"), so that the field never overflows.
+std::string yearText(int year) { return year < 100 ? formatTemplate("##", year) : withLeadingZero(year % 100); }
 
 int centredIndent(int width, int length, HeadingCentring centring) {
   const int room = width - length;
@@ -68,7 +68,7 @@ std::string reportFileName(const SharedState& state, std::string_view code) {
 // ------------------------------------------------------ heading numbers
 
 std::string ReportDateTime::text() const {
-  return formatTemplate("##/##/", month, day) + twoDigits(year) + formatTemplate(" @ ##:", hour) + minutesText(minute);
+  return formatTemplate("##/##/", month, day) + yearText(year) + formatTemplate(" @ ##:", hour) + withLeadingZero(minute);
 }
 
 ReportDateTime revisionStampOf(FileStamp stamp) {

@@ -90,8 +90,8 @@ struct ReportDateTime {
   int minute = 0;
 
   // "##/##/## @ ##:" with month, day, year and hour, then the minutes with
-  // "0#" below 10 and "##" otherwise. The year always shows as two digits
-  // (105 as "05").
+  // "0#" below 10 and "##" otherwise. A year of 100 and more shows its last
+  // two digits (105 as "05").
   std::string text() const;
   friend bool operator==(const ReportDateTime&, const ReportDateTime&) = default;
 };

@@ -317,7 +317,12 @@ std::vector<ReportTenant> chosenTenants(Session& session, const TenantChoice& ch
 
 int firstAnalysisYear(SharedState& state) { return state.start_year() + state.fiscal_year_flag(); }
 
-int lastAnalysisYear(SharedState& state) { return firstAnalysisYear(state) + state.analysis_years() - 1; }
+// An analysis runs 1 to 31 years; a length read from a damaged file is held
+// to that, so that no year index runs past the yearly series.
+int lastAnalysisYear(SharedState& state) {
+  constexpr int kMostAnalysisYears = 31;
+  return firstAnalysisYear(state) + std::clamp<int>(state.analysis_years(), 0, kMostAnalysisYears) - 1;
+}
 
 YearChoice selectYears(ReportFramework& report, const YearSelectionLayout& layout) {
   SharedState& state = report.state();

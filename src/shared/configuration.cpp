@@ -1,5 +1,8 @@
 #include "shared/configuration.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "platform/dos_error.h"
 #include "shared/codec.h"
 #include "shared/text_format.h"
@@ -44,7 +47,7 @@ std::string Configuration::line() const {
   CsvLineWriter writer;
   writer.text(system_drive).text(data_drive).number(monitor_type).number(columns_per_page).number(lines_per_page);
   for (int option : options) writer.number(option);
-  for (const auto& sequence : printer_sequences) writer.text(codec::fixedWidth(sequence, 60));
+  for (const auto& sequence : printer_sequences) writer.text(codec::fixedWidth(sequence, kPrinterSequenceLength));
   return writer.line();
 }
 
@@ -54,24 +57,44 @@ ConfigurationRead parseConfiguration(std::string_view content) {
   CsvReader reader{std::string(content)};
   Configuration c;
   int index = 0;
-  auto text = [&](std::string& target) {
+  // A drive is a letter and a colon ("c:" is taken as "C:"); anything else
+  // would make every file name of the drive invalid.
+  auto drive = [&](std::string& target) {
     auto value = reader.text();
-    if (!value) return false;
+    if (!value || value->size() != 2 || (*value)[1] != ':') return false;
+    const char letter = (*value)[0];
+    if (letter >= 'a' && letter <= 'z') {
+      (*value)[0] = static_cast<char>(letter - 'a' + 'A');
+    } else if (letter < 'A' || letter > 'Z') {
+      return false;
+    }
     target = *value;
     ++index;
     return true;
   };
+  // The shared state holds the numbers in 16 bits.
   auto integer = [&](int& target) {
     auto value = reader.integer();
-    if (!value) return false;
+    if (!value || *value < std::numeric_limits<std::int16_t>::min() ||
+        *value > std::numeric_limits<std::int16_t>::max()) {
+      return false;
+    }
     target = *value;
     ++index;
     return true;
   };
-  bool complete = text(c.system_drive) && text(c.data_drive) && integer(c.monitor_type) &&
+  // A sequence is held at its 60 characters, blank-padded.
+  auto sequence = [&](std::string& target) {
+    auto value = reader.text();
+    if (!value) return false;
+    target = codec::fixedWidth(*value, kPrinterSequenceLength);
+    ++index;
+    return true;
+  };
+  bool complete = drive(c.system_drive) && drive(c.data_drive) && integer(c.monitor_type) &&
                   integer(c.columns_per_page) && integer(c.lines_per_page);
   for (int& option : c.options) complete = complete && integer(option);
-  for (auto& sequence : c.printer_sequences) complete = complete && text(sequence);
+  for (auto& printerSequence : c.printer_sequences) complete = complete && sequence(printerSequence);
   if (!complete) {
     result.missing = valueName(index);
     return result;

@@ -31,13 +31,15 @@ struct Configuration {
 
 struct ConfigurationRead {
   bool opened = false;                 // the file exists and could be read
-  std::optional<Configuration> values;  // all 20 values were present
-  std::string missing;                 // words naming the first missing value
+  std::optional<Configuration> values;  // all 20 values were present and usable
+  std::string missing;                 // words naming the first missing or unusable value
 };
 
 // Reads the configuration file from the current directory.
 ConfigurationRead readConfiguration(const Drives& drives);
-// Parses the file's content; `missing` names the first value not found.
+// Parses the file's content. A drive must be a letter and a colon and a
+// number must fit 16 bits; `missing` names the first value not found or
+// refused. Printer sequences are blank-padded or cut to 60 characters.
 ConfigurationRead parseConfiguration(std::string_view content);
 // Replaces the configuration file (written whole, then renamed over the old).
 void writeConfiguration(Drives& drives, const Configuration& configuration);

@@ -316,7 +316,7 @@ std::string ScreenPageEngine::promptText(int field) const {
   }
   if (d.ins_del == 1) text += ", Ins";
   if (d.ins_del == 2) text += ", Del";
-  if (d.ins_del == 3) text += ", Ins, Del";
+  if (d.ins_del == 3) text += style_.ins_and_del_words;
   if (style_.prompt_addition) text += style_.prompt_addition(field);
   return text;
 }

@@ -84,6 +84,8 @@ struct PageEngineStyle {
   std::function<bool(int field)> page_f1;
   // Words the page adds at the end of a field's prompt line; empty: none.
   std::function<std::string(int field)> prompt_addition;
+  // Words of the prompt line for a field that allows both Ins and Del.
+  std::string ins_and_del_words = ", Ins, Del";
 };
 
 // The reference lists: 2 expenses, 3 market rates, 4 area measures, 5

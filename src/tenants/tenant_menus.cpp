@@ -1,5 +1,6 @@
 #include "tenants/tenant_menus.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -212,7 +213,8 @@ std::optional<int> selectReferenceTenant(Session& session) {
 std::optional<int> enterTenantNumber(Session& session, int row, int column, std::string_view prompt,
                                      bool emptyCancels) {
   Screen& screen = session.screen();
-  const int count = session.state.tenant_count();
+  // A count read from a damaged file never reaches past tenant_order.
+  const int count = std::clamp<int>(session.state.tenant_count(), 0, SharedState::kMaxTenants);
   const int digits = digitsOf(count);
   const std::string text = std::string(prompt) + " (1-" + std::to_string(count) + ") ";
   const int fieldColumn = column + static_cast<int>(text.size());

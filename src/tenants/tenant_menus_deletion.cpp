@@ -43,8 +43,14 @@ std::optional<bool> confirmed(Session& session) {
 }
 
 // Every record of the chain from `record` goes on the free list, base first.
-void freeChain(Session& session, TenantFile& file, int record) {
-  if (!file.holds(record)) return;
+// A record that is not of the kind the tenant's entry promises (a damaged
+// tenant_order or reference entry) is left as it is for the re-sort, so that
+// no other tenant's record is ever freed.
+void freeChain(Session& session, TenantFile& file, int record, TenantRecordStatus kind) {
+  if (!file.holds(record) || !file.readHeader(record).hasStatus(kind)) {
+    session.state.pending_mode() = mode::RESORT_NEEDED;
+    return;
+  }
   const OptionChain chain = file.optionChain(record);
   for (const int r : chain.records) file.freeRecord(session.state, r);
 }
@@ -55,12 +61,12 @@ void deleteTenants(Session& session, int first, int last) {
   SharedState& state = session.state;
   TenantFile file = TenantFile::ofProject(session);
   TenantSortLists lists(session.store, file);
-  const int tenants = state.tenant_count();
+  const int tenants = std::clamp<int>(state.tenant_count(), 0, SharedState::kMaxTenants);
   auto& order = state.tenant_order;
   int inUse = tenants;
   for (int tenant = first; tenant <= last; ++tenant) {
     const int record = order[static_cast<std::size_t>(tenant)];
-    freeChain(session, file, record);
+    freeChain(session, file, record, TenantRecordStatus::BASE_LEASE_RECORD);
     for (const SortList list : kSortLists) lists.remove(list, record, inUse);
     --inUse;
   }
@@ -109,7 +115,12 @@ DeletionOutcome deleteReferenceTenant(Session& session) {
   if (!chosen) return DeletionOutcome::CANCELLED;
   const int count = std::clamp<int>(state.reference_tenant_count(), 0, kMaxReferenceTenants);
   TenantFile file = TenantFile::ofProject(session);
-  if (const auto record = file.referenceTenantRecord(state, *chosen)) freeChain(session, file, *record);
+  const auto chosenRecord = file.referenceTenantRecord(state, *chosen);
+  if (chosenRecord) {
+    freeChain(session, file, *chosenRecord, TenantRecordStatus::REFERENCE_RECORD);
+  } else {
+    state.pending_mode() = mode::RESORT_NEEDED;
+  }
   // The later reference tenants move up one place and take their new numbers.
   for (int k = *chosen; k < count; ++k) {
     const int record = state.reference_tenant_record(k + 1);

@@ -67,14 +67,16 @@ std::string amountOrReferenceText(Session& session, float value, int list, int w
 
 std::string rentTemplate(SharedState& state) { return state.min_rent_unit() == 1 ? "########" : "#####.##"; }
 
+// A project whose tenant prologue never ran (unit 0) has its rents shown,
+// and computed, as dollars per square foot per year.
 std::string_view rentUnitText(SharedState& state) {
   switch (state.min_rent_unit()) {
-    case 2:
-      return "$/SF/Yr";
+    case 1:
+      return "$ Amount";
     case 3:
       return "$/SF/Mo";
     default:
-      return "$ Amount";
+      return "$/SF/Yr";
   }
 }
 

@@ -38,7 +38,7 @@ std::string amountOrReferenceText(Session& session, float value, int list, int w
 // The rent amount template for min_rent_unit in a field nine wide: eight
 // digit places for dollars per year, else five with two decimals.
 std::string rentTemplate(SharedState& state);
-// "$ Amount", "$/SF/Yr" or "$/SF/Mo".
+// "$ Amount", "$/SF/Yr" or "$/SF/Mo" (also for a unit not set yet).
 std::string_view rentUnitText(SharedState& state);
 
 // The value a field takes from an entry on an amount-or-reference field:

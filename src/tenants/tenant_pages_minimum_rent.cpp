@@ -30,15 +30,19 @@ struct LeaseYears {
   int rows = 1;
 };
 
+// The first row ends in the first month on or after the lease begin that
+// has the month of the lease end; for a lease that began before the
+// analysis, the first such month on or after the analysis start, so that
+// lease year 1 is the first one the analysis holds and no row names a year
+// that lies wholly before it.
 LeaseYears leaseYearsOf(SharedState& state, const TenantRecord& record) {
-  const YearMonth begin = record.leaseBegin();
   const YearMonth end = record.leaseEnd();
+  const YearMonth analysisStart{state.start_year(), state.start_month()};
+  YearMonth from = record.leaseBegin();
+  if (from.monthCount() < analysisStart.monthCount()) from = analysisStart;
   LeaseYears years;
   years.month = end.month;
-  years.firstYear = end.month >= begin.month ? begin.year : begin.year + 1;
-  // A lease that began before the analysis starts with the analysis year.
-  const YearMonth analysisStart{state.start_year(), state.start_month()};
-  if (begin.monthCount() < analysisStart.monthCount()) years.firstYear = analysisStart.year;
+  years.firstYear = end.month >= from.month ? from.year : from.year + 1;
   years.rows = std::clamp(end.year - years.firstYear + 1, 1, kMostRows);
   return years;
 }
@@ -46,13 +50,18 @@ LeaseYears leaseYearsOf(SharedState& state, const TenantRecord& record) {
 class RentPerLeaseYearPage {
  public:
   explicit RentPerLeaseYearPage(TenantInput& input)
-      : input_(input), record_(input.record), years_(leaseYearsOf(input.session.state, input.record)) {}
+      : input_(input),
+        record_(input.record),
+        years_(leaseYearsOf(input.session.state, input.record)),
+        engine_(input.session, style()) {
+    engine_.setImageAttribute(input.engine.imageAttribute());
+  }
 
   PageMove show() {
     buildTable();
     draw();
     for (;;) {
-      const PageResult result = input_.engine.run();
+      const PageResult result = engine_.run();
       if (const auto move = leavingMove(result.action)) return *move;
       switch (result.action) {
         case PageAction::ENTERED:
@@ -74,6 +83,13 @@ class RentPerLeaseYearPage {
   static constexpr int kFirstRow = 7;
   static constexpr int kDateColumn = 3;
   static constexpr int kRentColumn = 14;
+
+  // The rows' prompt names the two keys as one choice.
+  static PageEngineStyle style() {
+    PageEngineStyle s;
+    s.ins_and_del_words = ", Ins or Del";
+    return s;
+  }
 
   int rows() const { return years_.rows; }
   int growthField() const { return rows() + 1; }
@@ -113,7 +129,7 @@ class RentPerLeaseYearPage {
     parameters.page = static_cast<int>(TenantPage::MINIMUM_RENT);
     parameters.field_count = growthField();
     parameters.help_pages = kHelpPages;
-    input_.engine.loadPage(parameters, fields());
+    engine_.loadPage(parameters, fields());
     screen.printAt(kFirstRow - 2, kDateColumn, "Lease");
     screen.printAt(kFirstRow - 1, kDateColumn - 1, "year ending");
     const std::string unit(rentUnitText(session.state));
@@ -126,10 +142,11 @@ class RentPerLeaseYearPage {
   }
 
   void showValues() {
+    Session& session = input_.session;
     for (int k = 1; k <= rows(); ++k) {
-      showField(input_, k, rentText(input_, record_.leaseSingle(lease_single::rentOfLeaseYear(k))));
+      showField(session, engine_, k, rentText(input_, record_.leaseSingle(lease_single::rentOfLeaseYear(k))));
     }
-    showField(input_, growthField(), growthText(input_, record_.leaseSingle(lease_single::kRentGrowth)));
+    showField(session, engine_, growthField(), growthText(input_, record_.leaseSingle(lease_single::kRentGrowth)));
   }
 
   void take(const PageResult& result) {
@@ -139,7 +156,7 @@ class RentPerLeaseYearPage {
     if (value)
       record_.setLeaseSingle(growth ? lease_single::kRentGrowth : lease_single::rentOfLeaseYear(field), *value);
     showValues();
-    if (value) input_.engine.setCurrentField(fieldAfter(input_.engine, field));
+    if (value) engine_.setCurrentField(fieldAfter(engine_, field));
   }
 
   // An empty year at the cursor: the later years move down, the last falls off.
@@ -167,6 +184,7 @@ class RentPerLeaseYearPage {
   TenantInput& input_;
   TenantRecord& record_;
   LeaseYears years_;
+  ScreenPageEngine engine_;
 };
 
 }  // namespace
