@@ -109,6 +109,32 @@ TEST(BackgroundEditorMenu, RowsWithTheirCounts) {
   EXPECT_EQ(m.row(25), "    " + kBoxPrompt);
 }
 
+TEST(BackgroundEditorMenu, CountsAndPrologueValuesOutOfRangeAreShownAsTheyAre) {
+  // A damaged file: counts beyond their lists and prologue values outside
+  // their ranges. The templates write a figure that does not fit with "%".
+  EditorMachine m;
+  SharedState& state = m.session.state;
+  state.expense_count() = 123;
+  state.area_measure_count() = -5;
+  state.start_month() = 0;
+  state.start_year() = 1234;
+  state.analysis_years() = -1;
+  m.type("{ENTER}{UP}{ENTER}" + std::string(kLeaveFromRow6));
+  EXPECT_EQ(m.run(), "LRCONVA5");
+  EXPECT_EQ(m.row(7), kMenuIndent + " 10 Area Measures (%-5 entered)");
+  EXPECT_EQ(m.row(11), kMenuIndent + " 50 Expenses (%123 entered)");
+
+  EditorMachine prologue;
+  prologue.session.state.start_month() = 0;
+  prologue.session.state.start_year() = 200;
+  prologue.session.state.analysis_years() = -1;
+  prologue.type("{ENTER}");
+  prologue.runUntilWaiting();
+  EXPECT_EQ(prologue.row(9), "Start Month:     0 (1-12)");
+  EXPECT_EQ(prologue.row(10), "Start Year:    200 (80-199)(Fiscal Year Analysis)");
+  EXPECT_EQ(prologue.row(11), "Term:           -1 (1-31)");
+}
+
 struct CursorCase {
   int caller_code;
   std::string keys;

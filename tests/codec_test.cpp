@@ -72,16 +72,78 @@ TEST(Codec, SinglesThatMbfCannotHold) {
   }
 }
 
+using Double = std::array<std::uint8_t, 8>;
+
+Double encodeDouble(double value) {
+  Double bytes{};
+  codec::writeDouble(bytes, value);
+  return bytes;
+}
+
+// MBF double: seven mantissa bytes (low first, sign in bit 7 of the seventh)
+// and the exponent byte last, bias 128 as in the single.
 TEST(Codec, DoublesWorkedByHand) {
-  std::array<std::uint8_t, 8> bytes{};
-  codec::writeDouble(bytes, 1.0);
-  EXPECT_EQ(bytes, (std::array<std::uint8_t, 8>{0, 0, 0, 0, 0, 0, 0x00, 0x81}));
-  codec::writeDouble(bytes, -0.5);
-  EXPECT_EQ(bytes, (std::array<std::uint8_t, 8>{0, 0, 0, 0, 0, 0, 0x80, 0x80}));
-  for (double v : {0.0, 53600.0, -3.14159265358979, 1e-30, 1.5e38}) {
-    codec::writeDouble(bytes, v);
-    EXPECT_EQ(codec::readDouble(bytes), v);
+  const struct {
+    double value;
+    Double bytes;
+  } cases[] = {
+      {0.0, {0, 0, 0, 0, 0, 0, 0x00, 0x00}},
+      {1.0, {0, 0, 0, 0, 0, 0, 0x00, 0x81}},
+      {-1.0, {0, 0, 0, 0, 0, 0, 0x80, 0x81}},
+      {0.5, {0, 0, 0, 0, 0, 0, 0x00, 0x80}},
+      {-0.5, {0, 0, 0, 0, 0, 0, 0x80, 0x80}},
+      // 0.1101000101100000b x 2^16: mantissa bytes D1 60, the leading 1 replaced by the sign.
+      {53600.0, {0, 0, 0, 0, 0, 0x60, 0x51, 0x90}},
+      // 0.1 = 0.110011001100...b x 2^-3: exponent 125 (7D); 53 bits kept, the last rounded up.
+      {0.1, {0xD0, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0x4C, 0x7D}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(encodeDouble(c.value), c.bytes) << c.value;
+    EXPECT_EQ(codec::readDouble(c.bytes), c.value) << c.value;
   }
+  for (double v : {-3.14159265358979, 1e-30, 1.5e38}) EXPECT_EQ(codec::readDouble(encodeDouble(v)), v) << v;
+}
+
+TEST(Codec, DoubleRangeEnds) {
+  // Smallest: exponent 1, mantissa 0: 2^-128.
+  const Double smallest{0, 0, 0, 0, 0, 0, 0, 0x01};
+  EXPECT_EQ(codec::readDouble(smallest), std::ldexp(1.0, -128));
+  EXPECT_EQ(encodeDouble(std::ldexp(1.0, -128)), smallest);
+  // Below it: zero.
+  EXPECT_EQ(encodeDouble(std::ldexp(1.0, -129)), Double{});
+  EXPECT_EQ(encodeDouble(-std::ldexp(1.0, -200)), Double{});
+  // Largest: exponent 255, 56 mantissa bits all ones, (1 - 2^-56) x 2^127.
+  // A double keeps the first 53 of them: (1 - 2^-53) x 2^127, which is
+  // written back with the last three bits clear.
+  const Double largest{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF};
+  const double largestRead = std::ldexp(1.0 - std::ldexp(1.0, -53), 127);
+  EXPECT_EQ(codec::readDouble(largest), largestRead);
+  EXPECT_EQ(encodeDouble(largestRead), (Double{0xF8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF}));
+  EXPECT_EQ(encodeDouble(-largestRead), (Double{0xF8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+}
+
+TEST(Codec, DoublesThatMbfCannotHold) {
+  for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN(), std::ldexp(1.0, 127), -std::ldexp(1.0, 127), 1e300}) {
+    Double bytes{1, 2, 3, 4, 5, 6, 7, 8};
+    try {
+      codec::writeDouble(bytes, bad);
+      FAIL() << "no error for " << bad;
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), dos::kOverflow);
+    }
+  }
+}
+
+TEST(Codec, ShortFieldsAreErrorsNotMemoryFaults) {
+  std::array<std::uint8_t, 3> three{};
+  EXPECT_THROW(codec::readSingle(three), DosError);
+  EXPECT_THROW(codec::writeSingle(three, 1.0f), DosError);
+  EXPECT_THROW(codec::readDouble(three), DosError);
+  EXPECT_THROW(codec::writeDouble(three, 1.0), DosError);
+  std::array<std::uint8_t, 1> one{};
+  EXPECT_THROW(codec::readInt(one), DosError);
+  EXPECT_THROW(codec::writeInt(one, 1), DosError);
 }
 
 TEST(Codec, IntegersAreLittleEndianTwosComplement) {

@@ -6,6 +6,7 @@
 
 #include "background/store_map.h"
 #include "compute/computation_engine.h"
+#include "compute/monthly_files.h"
 #include "compute/tenant_computation.h"
 #include "tenants/tenant_file.h"
 #include "test_support.h"
@@ -181,6 +182,42 @@ TEST_F(ComputationEngine, DamagedRecordInTheMiddleIsThatTenantsError) {
   EXPECT_NE(lines.find("  3, 1, 0,"), std::string::npos);
   EXPECT_EQ(text("C:AB12FLX.MKT"),
             "  1" + repeated(", 100", 24) + "\r\n" + "  3" + repeated(", 30", 24) + "\r\n");
+}
+
+TEST_F(ComputationEngine, AFailedRecordAddsNothingToTheFeeTheVacancyOrTheTotals) {
+  // Vacancy 10 %; fee by factors, 5 % of minimum rent, passed through into
+  // expense 1. Every tenant is subject to vacancy. Tenant 2 (1,000 a month)
+  // fails after its rent was posted.
+  SharedState& s = state();
+  ResidentStore& store = session->store;
+  s.expense_count() = 1;
+  const StoreArray<float> vacancy = store_map::kNoiItemSeries.record(140);
+  for (int y = 0; y < 31; ++y) store.put(vacancy[y], 10.0f);
+  store.put(store_map::kNoiItemInputs.record(141)[0], 9.0f);
+  store.put(store_map::kNoiItemInputs.record(141)[1], 5.0f);
+  store.put(store_map::element(store_map::kManagementFeeParameters, 1), 1);
+  store.put(store_map::element(store_map::kManagementFeeParameters, 3), 1);
+  TenantRecord failing = baseRecord(2, 1000.0f, 0);
+  failing.setLeaseSingle(2, 1.0f);
+  std::vector<TenantRecord> records{baseRecord(1, 100.0f, 0), failing, baseRecord(3, 30.0f, 0)};
+  for (TenantRecord& r : records) r.setLeaseInt(lease_int::kVacancyAllowance, 1);
+  writeProject(records, {1, 2, 3});
+  script.add("{ENTER}");
+  EXPECT_EQ(run(), "LRCOMP2");
+  EXPECT_EQ(row(8), "Tenant #  2 has raised error  11 at line  3000");
+
+  // Tenant 1: loss 10 a month, fee 100 x 0.9 x 5 % = 4.50, the vacant share
+  // 0.50. Tenant 3: loss 3, fee 1.35, vacant share 0.15.
+  EXPECT_EQ(file().read(1).result(kManagementFeeResultCode, 1), 54.0f);
+  EXPECT_NEAR(store.get(store_map::element(store_map::kMonthlyVacancyLoss, 1)), 13.0, 1e-4);
+  EXPECT_NEAR(store.get(store_map::element(store_map::kAnnualVacancyLoss, 1)), 156.0, 1e-3);
+  EXPECT_NEAR(store.get(store_map::element(store_map::kMonthlyManagementFee, 1)), 5.85, 1e-4);
+  EXPECT_NEAR(store.get(store_map::element(store_map::kAnnualManagementFee, 2)), 70.2, 1e-3);
+  // Expense 1: (4.50 + 1.35) x 12 + (0.50 + 0.15) x 12 = 78 a year.
+  EXPECT_NEAR(store.get(store_map::kNoiItemInputs.record(26)[3]), 78.0, 1e-3);
+  EXPECT_NEAR(store.get(store_map::kNoiItemInputs.record(26)[4]), 78.0, 1e-3);
+  EXPECT_EQ(s.continuation_code(), mode::REPEAT_COMPUTATION);
+  EXPECT_EQ(store.get(store_map::element(store_map::kCashFlowLineSeries.record(4), 1)), 1560.0f);
 }
 
 TEST_F(ComputationEngine, DivisionByZeroFailsTheRecordWithoutNumbersReachingIt) {

@@ -115,6 +115,24 @@ TEST_F(ComputationPosting, PercentageRentAndSalesComeFromTheSalesTable) {
   EXPECT_EQ(tc->overage_year_totals[2], 0.0f);
 }
 
+TEST_F(ComputationPosting, FreeRentAndFreeRecoveriesAreTakenOffTheirResults) {
+  // A free January: 1,000 of rent and 80 of recoveries waived. The results
+  // hold them negated, the lines show them negated as well.
+  prepare(false, 1, true, 12);
+  fill(1, 1, 1000.0f);
+  EXPECT_EQ(tc->post(RevenueCode::FREE_RENT, standardField4(RevenueCode::FREE_RENT), 1, 1), 16);
+  tc->beginRecovery(1, 3, 0);
+  fill(1, 1, 80.0f);
+  EXPECT_EQ(tc->post(RevenueCode::FREE_RECOVERIES, standardField4(RevenueCode::FREE_RECOVERIES), 1, 1), 15);
+  tc->endRecovery();
+  EXPECT_EQ(tc->R(16, 1), -1000.0f);
+  EXPECT_EQ(tc->R(15, 1), -80.0f);
+  EXPECT_EQ(tc->R.descriptor(16), 16.0f);
+  EXPECT_EQ(tc->monthlyRevenueLines(),
+            "  7,16, 0, 16,  1,  1,-1000\r\n"
+            "  7,15, 3, 15,  1,  1,-80\r\n");
+}
+
 TEST_F(ComputationPosting, LinesAreBufferedForTheRecordAndCutAtTheWindow) {
   prepare(false, 1, true, 3);
   fill(2, 5, 50.25f);

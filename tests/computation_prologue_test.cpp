@@ -192,6 +192,14 @@ TEST_F(ComputationPrologue, LaterStartShortensTheLargestTerm) {
   EXPECT_EQ(tbl(), " 55  95  6\r\n1  0\r\n");
 }
 
+TEST_F(ComputationPrologue, TermPromptReplacesTheStartDatePrompt) {
+  m.type("{UP}{UP}{ENTER}{ENTER}6{ENTER}95{ENTER}{F10}");
+  EXPECT_EQ(m.runProgram("LRCOMKYV"), "LRMENU40");
+  EXPECT_EQ(m.row(25), "Enter the term in years and/or months with a maximum of  55 months and then \x11\xC4\xD9");
+  EXPECT_EQ(m.row(6, 24), "Start Month/Year  6/ 95");
+  EXPECT_EQ(m.row(7, 24), "Years \xB1\xB1 and/or Months \xB1\xB1\xB1");
+}
+
 TEST_F(ComputationPrologue, StartBeforeTheAnalysisStartMonthIsRefused) {
   m.type("{UP}{UP}{ENTER}{ENTER}");
   m.type("2{ENTER}90{ENTER}");  // February 1990, before April: the year is asked again

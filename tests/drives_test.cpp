@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <vector>
 
 #include "platform/dos_error.h"
 #include "test_support.h"
@@ -112,6 +114,118 @@ TEST(MemoryDrivesTest, FreeSpaceWritesAndFailures) {
   drives.failWrites('C', dos::kWriteProtected);
   EXPECT_EQ(errorOf([&] { drives.replaceText("C:A.DAT", "x"); }), dos::kWriteProtected);
   EXPECT_EQ(drives.fileLength("C:A.DAT"), 60u);
+}
+
+TEST(HostDrivesTest, AnEnvironmentFolderComesBeforeTheFolderOfTheLetter) {
+  test::TempFolder base;
+  std::filesystem::create_directories(base.path / "R");
+  test::TempFolder elsewhere;
+  HostDrives drives(base.path);
+  ::setenv("LR_DRIVE_R", elsewhere.path.c_str(), 1);
+  drives.replaceText("R:A.TXT", "x");
+  EXPECT_TRUE(std::filesystem::exists(elsewhere.path / "A.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(base.path / "R" / "A.TXT"));
+  // A variable naming no folder makes the letter an invalid drive.
+  ::setenv("LR_DRIVE_R", (elsewhere.path / "none").c_str(), 1);
+  EXPECT_FALSE(drives.driveExists('R'));
+  EXPECT_EQ(drives.freeSpace('R'), std::nullopt);
+  EXPECT_EQ(errorOf([&] { drives.readFile("R:A.TXT"); }), dos::kDeviceUnavailable);
+  ::unsetenv("LR_DRIVE_R");
+  EXPECT_TRUE(drives.driveExists('R'));
+}
+
+TEST(HostDrivesTest, WritingAtAnOffsetCreatesExtendsAndNeverShortens) {
+  test::TempFolder base;
+  std::filesystem::create_directories(base.path / "C");
+  HostDrives drives(base.path);
+  const std::vector<std::uint8_t> record(896, 7);
+  drives.writeAt("C:AB12.LRS", 53600 - 896, record);  // creates, zero-filled before the record
+  EXPECT_EQ(drives.fileLength("C:AB12.LRS"), 53600u);
+  drives.writeAt("C:AB12.LRS", 0, record);
+  EXPECT_EQ(drives.fileLength("C:AB12.LRS"), 53600u);
+  const Bytes bytes = drives.readFile("C:AB12.LRS");
+  EXPECT_EQ(bytes[0], 7);
+  EXPECT_EQ(bytes[896], 0);
+  EXPECT_EQ(bytes[53599], 7);
+  EXPECT_EQ(drives.readAt("C:AB12.LRS", 53590, 100).size(), 10u) << "fewer bytes at the end";
+  EXPECT_TRUE(drives.readAt("C:AB12.LRS", 60000, 10).empty());
+}
+
+TEST(HostDrivesTest, DirectoryListingTakesOrdinaryDosNamesOnly) {
+  test::TempFolder base;
+  std::filesystem::create_directories(base.path / "C" / "SUB.LRS");
+  HostDrives drives(base.path);
+  for (const char* name : {"C:ZZ99.LRS", "C:AB12.LRS", "C:AB12.LRT", "C:AB12FLX.PRN"}) drives.replaceText(name, "x");
+  std::ofstream(base.path / "C" / "long name.lrs") << "x";
+  EXPECT_EQ(dirList(drives, 'C', "*.LRS", 400, 4), (std::vector<std::string>{"AB12", "ZZ99"}));
+  EXPECT_EQ(dirList(drives, 'C', "????FLX.PRN", 50, 8), (std::vector<std::string>{"AB12FLX."}));
+  EXPECT_TRUE(dirList(drives, 'Q', "*.LRS", 400, 4).empty()) << "an invalid drive lists nothing";
+}
+
+TEST(Drives, RenamingOntoAnExistingNameIsRefused) {
+  test::TempFolder base;
+  std::filesystem::create_directories(base.path / "C");
+  HostDrives host(base.path);
+  MemoryDrives memory(nullptr, "C");
+  for (Drives* drives : {static_cast<Drives*>(&host), static_cast<Drives*>(&memory)}) {
+    drives->replaceText("C:OLD.LRT", "old");
+    drives->replaceText("C:NEW.LRT", "new");
+    EXPECT_EQ(errorOf([&] { drives->rename("C:OLD.LRT", "C:NEW.LRT"); }), dos::kFileAlreadyExists);
+    EXPECT_EQ(drives->readText("C:OLD.LRT"), "old");
+    EXPECT_EQ(drives->readText("C:NEW.LRT"), "new");
+    EXPECT_EQ(errorOf([&] { drives->rename("C:NONE.LRT", "C:ANY.LRT"); }), dos::kFileNotFound);
+    drives->remove("C:NEW.LRT");
+    drives->rename("C:OLD.LRT", "C:NEW.LRT");
+    EXPECT_EQ(drives->readText("C:NEW.LRT"), "old");
+    EXPECT_FALSE(drives->exists("C:OLD.LRT"));
+  }
+}
+
+// FILESIZE: the size divided by the record length, rounded up; a missing
+// file gives nothing, so that the caller's count stays as it was.
+TEST(Drives, FileSizeInRecordsRoundsUp) {
+  MemoryDrives drives(nullptr, "C");
+  const struct {
+    std::size_t bytes;
+    int recordLength;
+    std::optional<int> records;
+  } cases[] = {
+      {4353, 4352, 2}, {4352, 4352, 1}, {0, 4352, 0}, {1, 260, 1}, {520, 260, 2}, {521, 260, 3}, {53600, 10240, 6},
+  };
+  for (const auto& c : cases) {
+    drives.replaceFile("C:FILE.DAT", std::vector<std::uint8_t>(c.bytes, 0));
+    EXPECT_EQ(fileSizeInRecords(drives, "C:FILE.DAT", c.recordLength), c.records) << c.bytes << "/" << c.recordLength;
+  }
+  EXPECT_EQ(fileSizeInRecords(drives, "C:NONE.DAT", 4352), std::nullopt);
+  int records = 17;
+  records = fileSizeInRecords(drives, "C:NONE.DAT", 4352).value_or(records);
+  EXPECT_EQ(records, 17) << "a missing file leaves the count unchanged";
+  EXPECT_EQ(fileSizeInRecords(drives, "C:FILE.DAT", 0), std::nullopt);
+}
+
+TEST(Drives, FreeSpaceOfAFullDriveIsNotAnInvalidDrive) {
+  MemoryDrives drives(nullptr, "C");
+  drives.setFreeSpace('C', 0);
+  EXPECT_EQ(drives.freeSpace('C'), 0u);
+  EXPECT_EQ(drives.freeSpace('Z'), std::nullopt);
+  drives.setFreeSpace('C', 999'999'999);
+  EXPECT_EQ(drives.freeSpace('C'), 999'999'999u);
+  drives.setFreeSpace('C', 1'000'000'000);
+  EXPECT_EQ(drives.freeSpace('C'), kMaxReportedFreeSpace);
+}
+
+TEST(Drives, FileDateIsTheDirectoryWordsOrZero) {
+  FixedClock clock({2001, 12, 31, 23, 59, 58});
+  MemoryDrives drives(&clock, "C");
+  drives.replaceText("C:AB12.LRS", "x");
+  const FileStamp stamp = fileDate(drives, "C:AB12.LRS");
+  EXPECT_EQ(stamp.date, (2001 - 1980) * 512 + 12 * 32 + 31);
+  EXPECT_EQ(stamp.time, 23 * 2048 + 59 * 32 + 29);
+  for (const char* missing : {"C:NONE.LRS", "Q:AB12.LRS", "C:../AB12.LRS"}) {
+    const FileStamp none = fileDate(drives, missing);
+    EXPECT_EQ(none.date, 0) << missing;
+    EXPECT_EQ(none.time, 0) << missing;
+  }
 }
 
 TEST(MemoryDrivesTest, FreeSpaceIsCapped) {

@@ -10,6 +10,7 @@
 #include "compute/lease_computation.h"
 #include "compute/lease_terms.h"
 #include "platform/dos_error.h"
+#include "shared/text_format.h"
 #include "tenants/tenant_file.h"
 #include "test_support.h"
 
@@ -80,6 +81,37 @@ struct LeaseFixture {
   }
 
   float minimumRent(int year) const { return tc->R(codeNumber(RevenueCode::MINIMUM_RENT), year); }
+
+  // The record as tenant 1 of project TEST through the computation engine:
+  // a cash-flow file computation whose transfer window runs from the
+  // analysis start to month windowEnd. Keeps the record as written back and
+  // the two monthly files.
+  TenantRecord written;
+  std::string inp;
+  std::string mkt;
+  void runEngine(MonthIndex windowEnd) {
+    SharedState& s = state();
+    s.project_designator = "TEST";
+    s.tenant_count() = 1;
+    s.tenant_order[1] = 1;
+    s.pending_mode() = mode::MONTHLY_COMPUTE;
+    s.caller_code() = mode::NO_CALLER;
+    s.monthly_revenue_last_year() = 0;
+    s.recompute_flag() = 1;
+    s.computation_pass() = 0;
+    const int term = windowEnd - s.start_month() + 1;
+    m.drives.replaceText("C:TESTFLX.TBL", formatTemplate("### ### ##", term, s.start_year(), s.start_month()) +
+                                              "\r\n1  0\r\n");
+    record.setTenantNumber(1);
+    record.markChanged();
+    TenantFile file = TenantFile::ofProject(m.session);
+    file.write(1, record);
+    EXPECT_EQ(m.runProgram("LRCOMP"), "LRCOMP2");
+    written = file.read(1);
+    inp = m.drives.readText(monthlyRevenueFileName(s));
+    mkt = m.drives.readText(marketRentFileName(s));
+  }
+  float writtenMinimumRent(int year) const { return written.result(codeNumber(RevenueCode::MINIMUM_RENT), year); }
 };
 
 std::string repeated(const std::string& entry, int times) {
@@ -91,6 +123,12 @@ std::string repeated(const std::string& entry, int times) {
 void expectYears(const LeaseFixture& f, const std::vector<double>& expected) {
   for (std::size_t y = 0; y < expected.size(); ++y)
     EXPECT_NEAR(f.minimumRent(static_cast<int>(y) + 1), expected[y], 0.05) << "year " << y + 1;
+}
+
+// The yearly minimum rent written into the record: whole dollars.
+void expectWrittenYears(const LeaseFixture& f, const std::vector<float>& expected) {
+  for (std::size_t y = 0; y < expected.size(); ++y)
+    EXPECT_EQ(f.writtenMinimumRent(static_cast<int>(y) + 1), expected[y]) << "year " << y + 1;
 }
 
 // ------------------------------------------------------------ base terms
@@ -105,31 +143,39 @@ TEST(LeaseComputationBaseTerm, InitialRentWithTwoStepsByMonthsAndByDate) {
   f.record.setLeaseSingle(lease_single::stepRent(1), 15.0f);
   f.record.setLeaseSingle(lease_single::stepTime(2), 93.07f);
   f.record.setLeaseSingle(lease_single::stepRent(2), 18.0f);
-  f.compute(72);
+  f.runEngine(60);
 
   // 1,000 a month for 1990-91, 1,250 to June 1993, then 1,500.
-  expectYears(f, {12000, 12000, 15000, 6 * 1250 + 6 * 1500, 18000, 0});
-  EXPECT_EQ(f.tc->R.descriptor(codeNumber(RevenueCode::MINIMUM_RENT)), 1.0f);
-  EXPECT_EQ(f.tc->monthlyRevenueLines(), "  1, 1, 0,  1,  1, 60" + repeated(", 1000", 24) + repeated(", 1250", 18) +
-                                             repeated(", 1500", 18) + "\r\n");
+  expectWrittenYears(f, {12000, 12000, 15000, 16500, 18000, 0});
+  EXPECT_EQ(f.written.resultDescriptor(codeNumber(RevenueCode::MINIMUM_RENT)), 1.0f);
+  EXPECT_FALSE(f.written.changedSinceComputation());
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  1, 60" + repeated(", 1000", 24) + repeated(", 1250", 18) + repeated(", 1500", 18) +
+                       "\r\n");
+  // No market rate of the space: every month 0, from the start month to
+  // the last analysis month.
+  EXPECT_EQ(f.mkt, "  1" + repeated(", 0", 60) + "\r\n");
 }
 
 TEST(LeaseComputationBaseTerm, RentsPerLeaseYearCountFromTheLeasesOwnBeginWithGrowth) {
   // July 1988 to June 1994, 1,200 sq ft: lease year 1 (to June 1989) $10,
-  // lease year 2 (to June 1990) $11, then 5 % at each anniversary (June).
+  // lease year 2 (to June 1990) $11, then 4 % at each anniversary (June).
   // The analysis from January 1990 starts inside lease year 2.
   LeaseFixture f(90, 1, 5);
   f.lease(88, 7, 94, 6, 1200.0f, 2.0f);
   f.record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
   f.record.setLeaseSingle(lease_single::rentOfLeaseYear(1), 10.0f);
   f.record.setLeaseSingle(lease_single::rentOfLeaseYear(2), 11.0f);
-  f.record.setLeaseSingle(lease_single::kRentGrowth, 5.0f);
-  f.compute();
+  f.record.setLeaseSingle(lease_single::kRentGrowth, 4.0f);
+  f.runEngine(60);
 
-  // A month's rent is rate x 100: 1,100; 1,155 from July 1990; 1,212.75
-  // from July 1991; 1,273.3875 from July 1992; 1,337.056875 from July 1993.
-  expectYears(f, {6 * 1100.0 + 6 * 1155.0, 6 * 1155.0 + 6 * 1212.75, 6 * 1212.75 + 6 * 1273.3875,
-                  6 * 1273.3875 + 6 * 1337.056875, 6 * 1337.056875, 0});
+  // A month's rent is rate x 100: 1,100; 1,144 from July 1990; 1,189.76
+  // from July 1991; 1,237.3504 from July 1992; 1,286.844416 from July 1993.
+  // 1990: 6,600 + 6,864; 1991: 6,864 + 7,138.56 = 14,002.56; 1992: 7,138.56 +
+  // 7,424.1024 = 14,562.6624; 1993: 7,424.1024 + 7,721.066496 = 15,145.168896;
+  // 1994: 7,721.066496.
+  expectWrittenYears(f, {13464, 14003, 14563, 15145, 7721, 0});
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  1, 54" + repeated(", 1100", 6) + repeated(", 1144", 12) + repeated(", 1190", 12) +
+                       repeated(", 1237", 12) + repeated(", 1287", 12) + "\r\n");
 }
 
 TEST(LeaseComputationBaseTerm, LeaseYearGrowthByAReferencedProfile) {
@@ -159,11 +205,14 @@ TEST(LeaseComputationBaseTerm, MonthlyCompoundingOfMarketRates) {
   f.record.setLeaseSingle(lease_single::kRentStepCount, 1.0f);
   f.record.setLeaseSingle(lease_single::stepTime(1), 12.0f);
   f.record.setLeaseSingle(lease_single::stepRent(1), -1.0f);
-  f.compute();
+  f.runEngine(36);
 
-  const double firstMonth = 1000.0 * std::pow(1.21, 0.25);  // rate x 1,200 / 12
-  const double secondMonth = 1210.0 * std::pow(1.21, 0.25);
-  expectYears(f, {9 * firstMonth, 3 * firstMonth + 9 * secondMonth, 3 * secondMonth});
+  // A month's rent is rate x 1,200 / 12: 1,000 x 1.1 = 1,048.8088 for April
+  // 1990 to March 1991 and 1,210 x 1.1 = 1,269.0587 from April 1991
+  // (1.21^0.25 = 1.1^0.5 = 1.0488088). 1990: 9 x 1,048.8088 = 9,439.28;
+  // 1991: 3 x 1,048.8088 + 9 x 1,269.0587 = 14,567.95; 1992: 3,807.18.
+  expectWrittenYears(f, {9439, 14568, 3807});
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  4, 27" + repeated(", 1049", 12) + repeated(", 1269", 12) + "\r\n");
 }
 
 TEST(LeaseComputationBaseTerm, WithoutCompoundingTheYearsValueHolds) {
@@ -183,9 +232,12 @@ TEST(LeaseComputationBaseTerm, FiscalYearProjectPostsByFiscalYears) {
   f.state().fiscal_year_flag() = 1;
   f.state().min_rent_unit() = 1;
   f.lease(90, 1, 92, 12, 2000.0f, 24000.0f);
-  f.compute(42);
-  expectYears(f, {24000, 24000, 12000, 0});
-  EXPECT_EQ(f.tc->monthlyRevenueLines(), "  1, 1, 0,  1,  7, 36" + repeated(", 2000", 30) + "\r\n");
+  f.runEngine(30);
+  // The results run to the horizon; the line stops at the window's last
+  // month 30 (June 1992); the market-rent line covers months 7 to 24.
+  expectWrittenYears(f, {24000, 24000, 12000, 0});
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  7, 30" + repeated(", 2000", 24) + "\r\n");
+  EXPECT_EQ(f.mkt, "  1" + repeated(", 0", 18) + "\r\n");
 }
 
 TEST(LeaseComputationBaseTerm, RentUnitPerSquareFootPerMonth) {
@@ -249,42 +301,45 @@ TEST(LeaseComputationRenewals, RenewalWithDowntimeGoesToTheMarket) {
   f.setSeriesYear(kMarketRateItem, 4, 20.0f);
   f.setSeriesYear(kMarketRateItem, 5, 21.0f);
   f.setSeriesYear(kMarketRateItem, 6, 22.0f);
-  f.compute(72);
+  f.runEngine(60);
 
-  const double month = 19000.0 / 12.0;
-  expectYears(f, {20000, 20000, 10 * month, 12 * month, 12 * month, 2 * month, 0});
-  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kWentToMarket), 1.0f);
-  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kMultiplier), 1.0f);  // 0 became 1
-  EXPECT_EQ(f.tc->monthlyRevenueLines(), "  1, 1, 0,  1,  1, 24" + repeated(", 1667", 24) + "\r\n" +
-                                             "  1, 1, 1,  1, 27, 62" + repeated(", 1583", 36) + "\r\n");
+  // 1992: 10 x 1,583.33 = 15,833.33; 1995: 2 x 1,583.33 = 3,166.67.
+  expectWrittenYears(f, {20000, 20000, 15833, 19000, 19000, 3167, 0});
+  EXPECT_EQ(f.written.renewal(0, renewal_attribute::kWentToMarket), 1.0f);
+  EXPECT_EQ(f.written.renewal(0, renewal_attribute::kMultiplier), 1.0f);  // 0 became 1
+  // The renewal's line is cut at the window's last month 60.
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  1, 24" + repeated(", 1667", 24) + "\r\n" +  //
+                       "  1, 1, 1,  1, 27, 60" + repeated(", 1583", 34) + "\r\n");
 
-  // The market rent of the space: market rate 1 x 1,000 / 12, the two
-  // vacant months negated, nothing after the renewal.
-  const MonthlyAmounts& market = f.tenant.market_rent;
-  EXPECT_NEAR(market(1), 1500.0, 0.01);
-  EXPECT_NEAR(market(24), 1500.0, 0.01);
-  EXPECT_NEAR(market(25), -month, 0.01);
-  EXPECT_NEAR(market(26), -month, 0.01);
-  EXPECT_NEAR(market(27), month, 0.01);
-  EXPECT_NEAR(market(37), 20000.0 / 12.0, 0.01);
-  EXPECT_NEAR(market(62), 22000.0 / 12.0, 0.01);
-  EXPECT_EQ(market(63), 0.0f);
+  // The market rent of the space: market rate 1 x 1,000 / 12 (1,500 in
+  // 1990-91, 1,583.33 in 1992, 1,666.67 in 1993, 1,750 in 1994), the two
+  // vacant months negated.
+  EXPECT_EQ(f.mkt, "  1" + repeated(", 1500", 24) + repeated(",-1583", 2) + repeated(", 1583", 10) +
+                       repeated(", 1667", 12) + repeated(", 1750", 12) + "\r\n");
+  // Beyond the analysis the renewal still carries the rate of 1995.
+  f.compute();
+  EXPECT_NEAR(f.tenant.market_rent(62), 22000.0 / 12.0, 0.01);
+  EXPECT_EQ(f.tenant.market_rent(63), 0.0f);
 }
 
 TEST(LeaseComputationRenewals, TenantRenewsWithoutDowntimeAndTheAreaGrows) {
   // Market rate $25 is above the gross rent $20 and the grown previous rent
   // $22.05 is too: the tenant renews at 95 % of the gross rent, $19, right
-  // after the lease (January 1992, no downtime), on 10 % more space.
+  // after the lease (January 1992, no downtime), on 10 % more space: 19 x
+  // 1,100 / 12 = 1,741.67 a month, 20,900 a year.
   LeaseFixture f = renewalProject();
   f.marketRate(1, 25.0f);
   f.record.setRenewal(2, renewal_attribute::kRentMethod, 95.0f);
   f.record.setRenewal(0, renewal_attribute::kSquareFootage, 10.0f);
-  f.compute(72);
+  f.runEngine(60);
 
-  const double month = 19.0 * 1100.0 / 12.0;
-  expectYears(f, {20000, 20000, 12 * month, 12 * month, 12 * month, 0});
-  EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kWentToMarket), 0.0f);
-  EXPECT_EQ(f.tc->record.leaseSingle(lease_single::kSquareFootage), 1000.0f);  // the record keeps its area
+  expectWrittenYears(f, {20000, 20000, 20900, 20900, 20900, 0});
+  EXPECT_EQ(f.written.renewal(0, renewal_attribute::kWentToMarket), 0.0f);
+  EXPECT_EQ(f.written.squareFootage(), 1000.0f);  // the record keeps its area
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  1, 24" + repeated(", 1667", 24) + "\r\n" +  //
+                       "  1, 1, 1,  1, 25, 60" + repeated(", 1742", 36) + "\r\n");
+  // Market rent 25 x 1,000 / 12 = 2,083.33, then on 1,100 sq ft 2,291.67.
+  EXPECT_EQ(f.mkt, "  1" + repeated(", 2083", 24) + repeated(", 2292", 36) + "\r\n");
 }
 
 TEST(LeaseComputationRenewals, LeaseEndedBeforeTheAnalysisRenewsFromItsOwnLastRate) {
@@ -467,6 +522,94 @@ TEST(LeaseComputationEngineRun, OptionChainAndRenewalThroughTheComputation) {
   EXPECT_EQ(f.m.session.store.get(store_map::element(minimumRentLine, 2)), 25000.0f);
   EXPECT_EQ(f.m.session.store.get(store_map::element(minimumRentLine, 3)), 18000.0f);
   EXPECT_EQ(s.continuation_code(), mode::NO_CONTINUATION);
+}
+
+// Option k of a chain for one calendar year at `rent` on 1,000 sq ft,
+// linked back to record `previous` and on to `next`.
+TenantRecord optionYear(int year, float rent, int k, int previous, int next) {
+  TenantRecord record = flatLease(year, year, 1000.0f, rent);
+  record.setStatus(TenantRecordStatus::OPTION_RECORD);
+  record.setOptionNumber(k);
+  record.setPreviousRecord(previous);
+  record.setNextOption(next);
+  return record;
+}
+
+// A project TEST on records 1, 2, ...: tenant t (t = 1..tenants) is the base
+// record t, the records after them option records.
+void writeTenants(LeaseFixture& f, std::vector<TenantRecord> records, int tenants) {
+  SharedState& s = f.state();
+  s.project_designator = "TEST";
+  s.tenant_count() = static_cast<std::int16_t>(tenants);
+  for (int t = 1; t <= tenants; ++t) {
+    s.tenant_order[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(t);
+    records[static_cast<std::size_t>(t - 1)].setTenantNumber(t);
+  }
+  TenantFile file = TenantFile::ofProject(f.m.session);
+  for (std::size_t i = 0; i < records.size(); ++i) file.write(static_cast<int>(i + 1), records[i]);
+}
+
+// A monthly revenue file computation to the end of lastYear.
+void askMonthlyRevenueFile(LeaseFixture& f, int lastYear) {
+  SharedState& s = f.state();
+  s.pending_mode() = mode::MONTHLY_COMPUTE;
+  s.caller_code() = mode::MONTHLY_REVENUE_FILE;
+  s.monthly_revenue_last_year() = static_cast<std::int16_t>(lastYear);
+  s.recompute_flag() = 1;
+}
+
+TEST(LeaseComputationEngineRun, DamagedRecordInTheMiddleOfTheFileFailsAloneAndIsListed) {
+  // Three tenants on 1,000 sq ft for 1990 and 1991 at $12, $6 and $24; the
+  // second record's end month is 13. A monthly revenue file to 1991.
+  LeaseFixture f(90, 1, 2);
+  askMonthlyRevenueFile(f, 91);
+  SharedState& s = f.state();
+  TenantRecord damaged = flatLease(90, 91, 1000.0f, 6.0f);
+  damaged.setLeaseInt(lease_int::kEndMonth, 13);
+  damaged.setResult(1, 1, 4321.0f);
+  writeTenants(f, {flatLease(90, 91, 1000.0f, 12.0f), damaged, flatLease(90, 91, 1000.0f, 24.0f)}, 3);
+  f.m.type("{ENTER}");  // after the list of failed tenants
+
+  EXPECT_EQ(f.m.runProgram("LRCOMP"), "LRCOMP2");
+  EXPECT_EQ(f.m.row(8), "Tenant #  2 has raised error   9 at line  3000");
+  EXPECT_EQ(f.m.row(9), "The error appears to be in the base lease");
+  EXPECT_EQ(f.m.row(10), "Tenants not computed because of an error:");
+  EXPECT_EQ(f.m.row(11), "   2");
+
+  TenantFile file = TenantFile::ofProject(f.m.session);
+  const TenantRecord left = file.read(2);
+  EXPECT_EQ(left.result(1, 1), 4321.0f);
+  EXPECT_TRUE(left.changedSinceComputation());
+  EXPECT_EQ(file.read(1).result(1, 2), 12000.0f);
+  EXPECT_EQ(file.read(3).result(1, 2), 24000.0f);
+  EXPECT_EQ(f.m.drives.readText(monthlyRevenueFileName(s)),
+            "  1, 1, 0,  1,  1, 24" + repeated(", 1000", 24) + "\r\n" +  //
+                "  3, 1, 0,  1,  1, 24" + repeated(", 2000", 24) + "\r\n");
+  EXPECT_EQ(f.m.drives.readText(marketRentFileName(s)),
+            "  1" + repeated(", 0", 24) + "\r\n" + "  3" + repeated(", 0", 24) + "\r\n");
+  // The project totals hold the two tenants computed.
+  const StoreArray<float> minimumRentLine = store_map::kCashFlowLineSeries.record(4);
+  EXPECT_EQ(f.m.session.store.get(store_map::element(minimumRentLine, 1)), 36000.0f);
+}
+
+TEST(LeaseComputationEngineRun, AnOptionWithoutAMarketRateLeavesItsMonthsAtZero) {
+  // 1,000 sq ft: the base lease (1990) has the constant market rate $12,
+  // option 1 (1991) none, option 2 (1992) $24. Only the months between two
+  // terms are vacant; option 1's months are not.
+  LeaseFixture f(90, 1, 3);
+  askMonthlyRevenueFile(f, 92);
+  SharedState& s = f.state();
+  TenantRecord base = flatLease(90, 90, 1000.0f, 10.0f);
+  base.setNextOption(2);
+  base.setLeaseSingle(lease_single::kMarketRate, 12.0f);
+  const TenantRecord option1 = optionYear(91, 10.0f, 1, 1, 3);
+  TenantRecord option2 = optionYear(92, 10.0f, 2, 2, 0);
+  option2.setLeaseSingle(lease_single::kMarketRate, 24.0f);
+  writeTenants(f, {base, option1, option2}, 1);
+
+  EXPECT_EQ(f.m.runProgram("LRCOMP"), "LRCOMP2");
+  EXPECT_EQ(f.m.drives.readText(marketRentFileName(s)),
+            "  1" + repeated(", 1000", 12) + repeated(", 0", 12) + repeated(", 2000", 12) + "\r\n");
 }
 
 }  // namespace

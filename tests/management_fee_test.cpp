@@ -115,6 +115,27 @@ struct FeeProject {
     addToProjectTotals(tc);
   }
 
+  // Tenant `number` of project TEST on record `number`: January 1990 to
+  // December 1991 at `rent` a square foot.
+  TenantFile writeTenant(int number, float area, float rent, bool vacancyAllowance) {
+    SharedState& s = state();
+    s.project_designator = "TEST";
+    s.tenant_count() = static_cast<std::int16_t>(std::max<int>(s.tenant_count(), number));
+    s.tenant_order[static_cast<std::size_t>(number)] = static_cast<std::int16_t>(number);
+    TenantRecord record;
+    record.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
+    record.setTenantNumber(number);
+    record.setLeaseBegin({90, 1});
+    record.setLeaseEnd({91, 12});
+    record.setLeaseSingle(lease_single::kSquareFootage, area);
+    record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
+    record.setLeaseSingle(lease_single::kRentYearCountOrInitialRent, rent);
+    record.setLeaseInt(lease_int::kVacancyAllowance, vacancyAllowance ? 1 : 0);
+    TenantFile file = TenantFile::ofProject(m.session);
+    file.write(number, record);
+    return file;
+  }
+
   void end() {
     state().computation_pass() = static_cast<std::int16_t>(state().computation_pass() + 1);
     state().continuation_code() = mode::NO_CONTINUATION;
@@ -369,26 +390,50 @@ TEST(ManagementFeePass, LeasePresentValueRunLeavesTheStoreAlone) {
   EXPECT_FLOAT_EQ(p.pass->minimum_rent_totals[0], 0.0f);
 }
 
+TEST(ManagementFeeEngineRun, TwoTenantsWithVacancyAndAFeePassedThroughAskForAnotherPass) {
+  // Vacancy 5 %, fee 4 % net of vacancy passed through into expense 2; a
+  // normal computation. Tenant 1 (subject to vacancy) and tenant 2 (not)
+  // pay 1,000 a month for 1990 and 1991.
+  FeeProject p(1, 2);
+  p.vacancy(5.0f);
+  p.seriesFee(4.0f);
+  p.feeParameters({2, 1, 1});
+  p.writeTenant(1, 1000.0f, 12.0f, true);
+  TenantFile file = p.writeTenant(2, 500.0f, 24.0f, false);
+  SharedState& s = p.state();
+
+  EXPECT_EQ(p.m.runProgram("LRCOMP"), "LRCOMP2");
+  // Tenant 1: loss 50 a month, fee (1,000 - 50) x 4 % = 38 a month; tenant 2:
+  // fee 40 a month.
+  const TenantRecord first = file.read(1);
+  const TenantRecord second = file.read(2);
+  EXPECT_EQ(first.result(1, 1), 12000.0f);
+  EXPECT_EQ(first.result(kManagementFeeResultCode, 1), 456.0f);
+  EXPECT_EQ(first.result(kManagementFeeResultCode, 2), 456.0f);
+  EXPECT_EQ(first.result(kManagementFeeResultCode, 3), 0.0f);
+  EXPECT_EQ(first.resultDescriptor(kManagementFeeResultCode), 20.0f);
+  EXPECT_EQ(second.result(kManagementFeeResultCode, 1), 480.0f);
+  EXPECT_EQ(second.result(kManagementFeeResultCode, 2), 480.0f);
+  EXPECT_NEAR(p.stored(store_map::kAnnualVacancyLoss, 1), 600.0, 1e-3);
+  EXPECT_NEAR(p.stored(store_map::kAnnualVacancyLoss, 2), 600.0, 1e-3);
+  EXPECT_NEAR(p.stored(store_map::kAnnualManagementFee, 1), 936.0, 1e-3);
+  EXPECT_NEAR(p.stored(store_map::kMonthlyManagementFee, 24), 78.0, 1e-4);
+  EXPECT_NEAR(p.inputOf(expenseItem(2), 3), 936.0, 1e-3);
+  EXPECT_NEAR(p.inputOf(expenseItem(2), 4), 936.0, 1e-3);
+  EXPECT_EQ(s.continuation_code(), mode::REPEAT_COMPUTATION);
+  EXPECT_EQ(s.computation_pass(), 1);
+  const StoreArray<float> minimumRentLine = store_map::kCashFlowLineSeries.record(4);
+  EXPECT_EQ(p.store().get(store_map::element(minimumRentLine, 1)), 24000.0f);
+}
+
 TEST(ManagementFeeEngineRun, PassThroughAsksForAnotherPass) {
   // One tenant at 1,000 a month for 1990 and 1991, fee 4 % passed through
   // into expense 2; a normal computation.
   FeeProject p(1, 2);
   p.seriesFee(4.0f);
   p.feeParameters({2, 2, 1});
+  TenantFile file = p.writeTenant(1, 1000.0f, 12.0f, false);
   SharedState& s = p.state();
-  s.project_designator = "TEST";
-  s.tenant_count() = 1;
-  s.tenant_order[1] = 1;
-  TenantRecord record;
-  record.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
-  record.setTenantNumber(1);
-  record.setLeaseBegin({90, 1});
-  record.setLeaseEnd({91, 12});
-  record.setLeaseSingle(lease_single::kSquareFootage, 1000.0f);
-  record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
-  record.setLeaseSingle(lease_single::kRentYearCountOrInitialRent, 12.0f);
-  TenantFile file = TenantFile::ofProject(p.m.session);
-  file.write(1, record);
 
   EXPECT_EQ(p.m.runProgram("LRCOMP"), "LRCOMP2");
   EXPECT_EQ(file.read(1).result(kManagementFeeResultCode, 1), 480.0f);

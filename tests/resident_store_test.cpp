@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <vector>
+
 #include "platform/dos_error.h"
 #include "test_support.h"
 
@@ -43,6 +47,46 @@ TEST(ResidentStore, AddressesOutsideTheRangeAreErrorsNotMemoryFaults) {
   EXPECT_NO_THROW(store.putText(32290, "x", 10));
 }
 
+TEST(ResidentStore, EveryRequestOutsideTheRangeIsError5) {
+  ResidentStore store;
+  MemoryDrives drives(nullptr, "C");
+  const std::vector<std::uint8_t> record(16, 1);
+  drives.replaceFile("C:REC.DAT", record);
+  std::array<std::int16_t, 2> two{};
+  const std::vector<std::function<void()>> requests = {
+      [&] { store.getInt(-32301); },
+      [&] { store.getInt(32299); },
+      [&] { store.putSingle(32297, 1.0f); },
+      [&] { store.getSingle(-40000); },
+      [&] { store.putDouble(32293, 1.0); },
+      [&] { store.getDouble(32295); },
+      [&] { store.getText(32299, 2); },
+      [&] { store.putText(-32301, "x", 1); },
+      [&] { store.getText(0, -1); },
+      [&] { store.getInts(32297, two); },
+      [&] { store.putInts(-32301, two); },
+      [&] { store.bytes(0, std::numeric_limits<int>::max()); },
+      [&] { store.clearRange(32000, 400); },
+      [&] { store.loadRecord(drives, "C:REC.DAT", 0, 16, 32290); },
+      [&] { store.saveRecord(drives, "C:REC.DAT", 0, 16, 32290); },
+      [&] { store.loadRecord(drives, "C:REC.DAT", 0, -1, 0); },
+  };
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    try {
+      requests[i]();
+      ADD_FAILURE() << "request " << i << " passed";
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), dos::kIllegalFunctionCall) << "request " << i;
+    }
+  }
+  EXPECT_EQ(drives.readFile("C:REC.DAT"), record) << "nothing was written";
+  // The last byte, single and double are inside.
+  EXPECT_NO_THROW(store.bytes(32299, 1));
+  EXPECT_NO_THROW(store.putSingle(32296, 1.0f));
+  EXPECT_NO_THROW(store.putDouble(32292, 1.0));
+  EXPECT_NO_THROW(store.getText(-32300, 64600));
+}
+
 TEST(ResidentStore, ArraysOfIntegersMoveBothWays) {
   ResidentStore store;
   std::array<std::int16_t, 3> values{1, -2, 300};
@@ -67,6 +111,72 @@ TEST_F(StoreFiles, SavingCreatesExtendsAndNeverShortens) {
   store.putInt(-18900, 0);
   store.loadRecord(drives, "C:TEST.LRS", 0, 896, -18900);
   EXPECT_EQ(store.getInt(-18900), 42);
+}
+
+TEST_F(StoreFiles, AShortWriteAtTheStartOfABackgroundFileKeepsItsLength) {
+  const std::vector<std::uint8_t> background(53600, 0xAA);
+  drives.replaceFile("C:AB12.LRS", background);
+  store.putInt(-18900, 7);
+  store.saveRecord(drives, "C:AB12.LRS", 0, 896, -18900);
+  const Bytes after = drives.readFile("C:AB12.LRS");
+  ASSERT_EQ(after.size(), 53600u);
+  EXPECT_EQ(after[0], 7);
+  EXPECT_EQ(after[1], 0);
+  EXPECT_EQ(after[895], 0);
+  EXPECT_EQ(after[896], 0xAA);
+  EXPECT_EQ(after[53599], 0xAA);
+}
+
+TEST_F(StoreFiles, AWriteThatFailsReportsTheDriveError) {
+  store.saveRecord(drives, "C:TEST.LRS", 0, 800, 0);
+  drives.setFreeSpace('C', 100);
+  try {
+    store.saveRecord(drives, "C:TEST.LRS", 1, 800, 0);
+    FAIL();
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), dos::kDiskFull);
+  }
+  EXPECT_EQ(drives.fileLength("C:TEST.LRS"), 800u);
+  drives.failWrites('C', dos::kWriteProtected);
+  try {
+    store.saveRecord(drives, "C:TEST.LRS", 0, 800, 0);
+    FAIL();
+  } catch (const DosError& e) {
+    EXPECT_EQ(e.number(), dos::kWriteProtected);
+  }
+}
+
+TEST_F(StoreFiles, RequestsOnBadNamesDrivesAndRecordNumbers) {
+  store.saveRecord(drives, "C:TEST.LRS", 0, 8, 0);
+  const struct {
+    const char* what;
+    std::function<void()> request;
+    int error;
+  } cases[] = {
+      {"load from an invalid drive", [&] { store.loadRecord(drives, "Q:TEST.LRS", 0, 8, 0); }, dos::kDeviceUnavailable},
+      {"save to an invalid drive", [&] { store.saveRecord(drives, "Q:TEST.LRS", 0, 8, 0); }, dos::kDeviceUnavailable},
+      {"load a name outside the drive", [&] { store.loadRecord(drives, "C:../TEST.LRS", 0, 8, 0); }, dos::kBadFileName},
+      {"save a name outside the drive", [&] { store.saveRecord(drives, "C:..\\X", 0, 8, 0); }, dos::kBadFileName},
+      {"load record -1", [&] { store.loadRecord(drives, "C:TEST.LRS", -1, 8, 0); }, dos::kBadRecordNumber},
+      {"save record -1", [&] { store.saveRecord(drives, "C:TEST.LRS", -1, 8, 0); }, dos::kBadRecordNumber},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.request();
+      ADD_FAILURE() << c.what;
+    } catch (const DosError& e) {
+      EXPECT_EQ(e.number(), c.error) << c.what;
+    }
+  }
+  EXPECT_EQ(drives.fileLength("C:TEST.LRS"), 8u);
+}
+
+TEST_F(StoreFiles, ARecordTheFileHoldsInPartLeavesTheStoreAsItWas) {
+  store.putInt(0, 1234);
+  store.saveRecord(drives, "C:TEST.LRS", 0, 10, 0);  // 10 bytes: record 1 of 8 bytes holds only 2
+  store.putInt(0, 99);
+  EXPECT_THROW(store.loadRecord(drives, "C:TEST.LRS", 1, 8, 0), DosError);
+  EXPECT_EQ(store.getInt(0), 99);
 }
 
 TEST_F(StoreFiles, LoadingAMissingFileOrRecordIsAnError) {

@@ -188,6 +188,129 @@ TEST_F(Conventions, FieldInputRedrawsTheFill) {
   EXPECT_EQ(m.screen.text(5, 10, 4), "1\xB1\xB1\xB1");
 }
 
+TEST_F(Conventions, TypingPastTheMaximumLeavesTheFieldAndBackspaceRestoresTheFill) {
+  const std::string shade = fillField(m.session, 0, 1);
+  m.screen.printAt(5, 10, fillField(m.session, 0, 3) + "|");
+  std::vector<std::string> shown;
+  m.keyboard.atWait = [&] { shown.push_back(m.screen.text(5, 10, 4)); };
+  m.screen.locate(5, 10);
+  m.type("1234{BS}{ENTER}");
+  EXPECT_EQ(fieldInput(m.session, 3, 0, CharClass::Digits).entered(), "12");
+  m.keyboard.atWait = nullptr;
+  const std::vector<std::string> expected = {
+      shade + shade + shade + "|",  // the empty field
+      "1" + shade + shade + "|",    // the first character, the fill behind it
+      "12" + shade + "|",
+      "123|",
+      "123|",                       // a fourth character is ignored
+      "12" + shade + "|",           // Backspace removes the last one and restores the fill
+  };
+  EXPECT_EQ(shown, expected);
+  EXPECT_EQ(m.screen.cursorRow(), 5);
+  EXPECT_EQ(m.screen.cursorColumn(), 12);
+}
+
+TEST_F(Conventions, FieldInputCursorStandsBehindTheEnteredCharacters) {
+  std::vector<int> columns;
+  m.keyboard.atWait = [&] { columns.push_back(m.screen.cursorColumn()); };
+  m.screen.printAt(7, 20, "__");
+  m.screen.locate(7, 20);
+  m.type("ab{BS}{BS}{BS}{ENTER}");
+  EXPECT_EQ(fieldInput(m.session, 2, 1, CharClass::Printable).entered(), "");
+  EXPECT_EQ(columns, (std::vector<int>{20, 21, 22, 21, 20, 20}));
+  EXPECT_EQ(m.screen.text(7, 20, 2), "__");
+}
+
+TEST_F(Conventions, TheInputsDiscardKeysTypedAhead) {
+  m.typeAhead("99{ENTER}");
+  m.type("5{ENTER}");
+  m.screen.locate(3, 3);
+  EXPECT_EQ(fieldInput(m.session, 2, 0, CharClass::Digits).entered(), "5");
+  m.typeAhead("{DOWN}{ENTER}");
+  m.type("{ENTER}");
+  EXPECT_EQ(boxSelect(m.session, 10, 12, 23, 10), 10);
+}
+
+TEST_F(Conventions, CharacterClasses) {
+  const auto accepted = [&](CharClass charClass, const FieldInputRules& rules) {
+    std::string taken;
+    for (int code = 1; code < 256; ++code) {
+      if (code == keys::kBackspace || code == keys::kEnter) continue;
+      m.keyboard.add(Key::plain(code));
+      m.keyboard.add(Key::plain(keys::kEnter));
+      m.screen.locate(5, 5);
+      const FieldEntry entry = fieldInput(m.session, 1, 1, charClass, rules);
+      if (entry.length == 1) taken += static_cast<char>(code);
+    }
+    return taken;
+  };
+  std::string printable;
+  for (int code = 32; code <= 122; ++code) printable += static_cast<char>(code);
+  EXPECT_EQ(accepted(CharClass::Digits, {}), "0123456789");
+  EXPECT_EQ(accepted(CharClass::Numeric, {}), "-.0123456789");  // codes 45..57 without 47
+  EXPECT_EQ(accepted(CharClass::Printable, {}), printable);
+  // Class 2 is the program's: numeric in most, printable in others.
+  EXPECT_EQ(accepted(CharClass::ProgramDefined, {}), "-.0123456789");
+  EXPECT_EQ(accepted(CharClass::ProgramDefined, FieldInputRules{CharClass::Printable, "", false}), printable);
+  // Refused characters narrow classes 2 and 3 alike.
+  std::string noStarOrQuestion = printable;
+  std::erase(noStarOrQuestion, '*');
+  std::erase(noStarOrQuestion, '?');
+  const FieldInputRules edition{CharClass::Printable, "*?", false};
+  EXPECT_EQ(accepted(CharClass::Printable, edition), noStarOrQuestion);
+  EXPECT_EQ(accepted(CharClass::ProgramDefined, edition), noStarOrQuestion);
+}
+
+TEST_F(Conventions, ConfirmBoxOnTheCurrentValueChangesNothing) {
+  m.screen.printAt(8, 30, "[ ] Yes");
+  m.screen.printAt(9, 30, "[ ] No");
+  m.type("{ENTER}");
+  EXPECT_TRUE(confirmBox(m.session, 8, 31, true));
+  EXPECT_EQ(m.row(8, 30), "[X] Yes");
+  EXPECT_EQ(m.row(9, 30), "[ ] No");
+  // Without a current value nothing is marked before the choice; the cursor
+  // starts on Yes unless asked otherwise.
+  m.screen.printAt(8, 30, "[ ] Yes");
+  int startRow = 0;
+  m.keyboard.atWait = [&] { startRow = m.screen.cursorRow(); };
+  m.type("{ENTER}");
+  EXPECT_TRUE(confirmBox(m.session, 8, 31));
+  EXPECT_EQ(startRow, 8);
+  m.screen.printAt(8, 30, "[ ] Yes");
+  m.type("{ENTER}");
+  EXPECT_FALSE(confirmBox(m.session, 8, 31, std::nullopt, false));
+  EXPECT_EQ(startRow, 9);
+  EXPECT_EQ(m.row(8, 30), "[ ] Yes");
+  EXPECT_EQ(m.row(9, 30), "[X] No");
+  m.keyboard.atWait = nullptr;
+}
+
+TEST(DosErrors, TheNumbersTheProgramsTest) {
+  const struct {
+    int constant;
+    int number;
+    const char* meaning;
+  } table[] = {
+      {dos::kDeviceTimeout, 24, "device timeout"},     {dos::kDeviceFault, 25, "device fault"},
+      {dos::kOutOfPaper, 27, "out of paper"},          {dos::kBadFileNumber, 52, "bad file number"},
+      {dos::kFileNotFound, 53, "file not found"},      {dos::kDiskFull, 61, "disk full"},
+      {dos::kInputPastEnd, 62, "input past end of file"}, {dos::kBadFileName, 64, "bad file name"},
+      {dos::kDeviceUnavailable, 68, "device unavailable"}, {dos::kWriteProtected, 70, "disk write protected"},
+      {dos::kDiskNotReady, 71, "disk not ready"},      {dos::kMediaError, 72, "disk media error"},
+  };
+  for (const auto& entry : table) {
+    EXPECT_EQ(entry.constant, entry.number);
+    EXPECT_EQ(dosErrorMeaning(entry.number), entry.meaning) << entry.number;
+  }
+  EXPECT_EQ(dosErrorMeaning(999), "unexpected error");
+}
+
+TEST_F(Conventions, ErrorLinePlacesItsTemplateWithTheBell) {
+  errorLine(m.session, 22, 10, "ERROR ### AT ####", 71, 20);
+  EXPECT_EQ(m.row(22, 10), "ERROR  71 AT   20");
+  EXPECT_EQ(m.screen.bellCount(), 1);
+}
+
 TEST_F(Conventions, ProgramClassAndRefusedCharacters) {
   const FieldInputRules noQuote{CharClass::Printable, "\"", false};
   m.type("a\"b{ENTER}");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "background/store_map.h"
+#include "platform/dos_error.h"
 #include "shared/screen_files.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_menus.h"
@@ -539,6 +540,48 @@ TEST_F(TenantProgramTest, DeletingADamagedReferenceEntryFreesNoTenant) {
   EXPECT_EQ(state.tenant_count(), 2);
   EXPECT_EQ(slice(recordBytes(2), 0, 2), ints({1}));
   EXPECT_EQ(slice(recordBytes(2), 22, 18), text("TENANT 02         "));
+}
+
+// Update and replication load a tenant only from a record of its kind: an
+// entry naming a vacant or a reference record is error 63 before any page
+// is shown, and nothing is written.
+TEST_F(TenantProgramTest, LoadingThroughADamagedEntryIsRefused) {
+  struct Case {
+    const char* what;
+    std::string keys;
+  };
+  const std::vector<Case> cases{
+      {"update, order entry on a vacant record", toMenuRow(9) + "{ENTER}{ENTER}2{ENTER}"},
+      {"replication, order entry on a vacant record", "{ENTER}{ENTER}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}2{ENTER}"},
+      {"update, reference entry on a base record", toMenuRow(9) + "{ENTER}{DOWN}{ENTER}{ENTER}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestMachine fresh;
+    SharedState& s = fresh.session.state;
+    s.project_designator = "ABCD";
+    s.max_tenants = 400;
+    TenantFile tenants = TenantFile::ofProject(fresh.session);
+    tenants.write(1, baseTenant("TENANT 01", 90, 1, 94, 12));
+    TenantRecord vacant;
+    vacant.vacate(0);
+    tenants.write(2, vacant);
+    s.tenant_count() = 2;
+    s.tenant_order[1] = 1;
+    s.tenant_order[2] = 2;
+    s.reference_tenant_count() = 1;
+    s.reference_tenant_record(1) = 1;
+    const Bytes before = fresh.drives.readFile(kTenantFile);
+    fresh.type(c.keys);
+    try {
+      fresh.runProgram("LRKYVT18");
+      ADD_FAILURE() << "no error";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.number(), dos::kBadRecordNumber);
+    }
+    EXPECT_EQ(fresh.drives.readFile(kTenantFile), before);
+    EXPECT_EQ(s.tenant_count(), 2);
+  }
 }
 
 // A tenant count past the size of tenant_order (a damaged background file)

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -317,6 +321,127 @@ TEST(TerminalKeys, TerminfoNamesOfModifiedKeys) {
   EXPECT_EQ(find("kEND"), Key::scan(79));    // Shift-End is End
   EXPECT_EQ(find("kEND3"), Key::scan(159));  // Alt-End
   EXPECT_EQ(find("kEND1"), std::nullopt);
+}
+
+// Every key the programs test, by each way a terminal may send it: the code
+// curses decodes itself, the report curses may leave undecoded, and the
+// stand-in for a terminal that lacks the key.
+TEST(TerminalKeys, EveryKeyTheProgramsUseReachesThemEveryWay) {
+  struct Way {
+    const char* key;
+    Key expected;
+    std::optional<int> cursesCode;
+    std::vector<std::u32string> sequences;
+  };
+  const Way ways[] = {
+      {"F1", Key::scan(59), KEY_F(1), {U"\033OP", U"\033[11~", U"\x0b" U"1", U"\0331"}},
+      {"F2", Key::scan(60), KEY_F(2), {U"\033OQ", U"\033[12~", U"\x0b" U"2", U"\0332"}},
+      {"F3", Key::scan(61), KEY_F(3), {U"\033OR", U"\033[13~", U"\x0b" U"3", U"\0333"}},
+      {"F4", Key::scan(62), KEY_F(4), {U"\033OS", U"\033[14~", U"\x0b" U"4", U"\0334"}},
+      {"F5", Key::scan(63), KEY_F(5), {U"\033[15~", U"\x0b" U"5", U"\0335"}},
+      {"F6", Key::scan(64), KEY_F(6), {U"\033[17~", U"\x0b" U"6", U"\0336"}},
+      {"F7", Key::scan(65), KEY_F(7), {U"\033[18~", U"\x0b" U"7", U"\0337"}},
+      {"F8", Key::scan(66), KEY_F(8), {U"\033[19~", U"\x0b" U"8", U"\0338"}},
+      {"F9", Key::scan(67), KEY_F(9), {U"\033[20~", U"\x0b" U"9", U"\0339"}},
+      {"F10", Key::scan(68), KEY_F(10), {U"\033[21~", U"\x0b" U"0", U"\0330"}},
+      {"Home", Key::scan(71), KEY_HOME, {U"\033[H", U"\033OH", U"\033[1~", U"\x14"}},
+      {"Up", Key::scan(72), KEY_UP, {U"\033[A", U"\033OA", U"\x15"}},
+      {"PgUp", Key::scan(73), KEY_PPAGE, {U"\033[5~", U"\x10"}},
+      {"Left", Key::scan(75), KEY_LEFT, {U"\033[D", U"\033OD", U"\x0c"}},
+      {"Right", Key::scan(77), KEY_RIGHT, {U"\033[C", U"\033OC", U"\x12"}},
+      {"End", Key::scan(79), KEY_END, {U"\033[F", U"\033OF", U"\033[4~", U"\x07"}},
+      {"Down", Key::scan(80), KEY_DOWN, {U"\033[B", U"\033OB", U"\x04"}},
+      {"PgDn", Key::scan(81), KEY_NPAGE, {U"\033[6~", U"\x0e"}},
+      {"Ins", Key::scan(82), KEY_IC, {U"\033[2~", U"\x16"}},
+      {"Del", Key::scan(83), KEY_DC, {U"\033[3~", U"\x18"}},
+      {"Ctrl-End", Key::scan(117), std::nullopt, {U"\033[1;5F", U"\033[4;5~", U"\033[8^", U"\x05"}},
+      {"Enter", Key::plain(13), KEY_ENTER, {U"\r", U"\n", U"\033OM"}},
+      {"Esc", Key::plain(27), std::nullopt, {U"\033"}},
+      {"Backspace", Key::plain(8), KEY_BACKSPACE, {U"\x7f", U"\x08"}},
+  };
+  for (const Way& way : ways) {
+    if (way.cursesCode) {
+      KeyDecoder decoder;
+      EXPECT_EQ(decoder.decode({TerminalInput::keyCode(*way.cursesCode)}), std::vector<Key>{way.expected}) << way.key;
+    }
+    for (const std::u32string& sequence : way.sequences) {
+      KeyDecoder decoder;
+      EXPECT_EQ(decoder.decode(bytes(sequence)), std::vector<Key>{way.expected})
+          << way.key << " sent as " << sequence.size() << " characters starting with " << int(sequence[0]);
+    }
+  }
+}
+
+// The README's table of alternative keys, read back and tried on the decoder.
+TEST(TerminalKeys, TheReadmeTableOfAlternativeKeysIsWhatTheDecoderDoes) {
+  std::ifstream readme(std::filesystem::path(LR_SOURCE_DIR) / "README.md");
+  ASSERT_TRUE(readme) << "README.md not found";
+  const std::map<std::string, Key> keyNames = {
+      {"Up", Key::scan(72)},    {"Down", Key::scan(80)}, {"Left", Key::scan(75)}, {"Right", Key::scan(77)},
+      {"Home", Key::scan(71)},  {"End", Key::scan(79)},  {"PgUp", Key::scan(73)}, {"PgDn", Key::scan(81)},
+      {"Ins", Key::scan(82)},   {"Del", Key::scan(83)},  {"Ctrl-End", Key::scan(117)},
+      {"Backspace", Key::plain(8)}, {"Enter", Key::plain(13)},
+  };
+  const auto split = [](const std::string& text, const std::string& separator) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(separator, from)) != std::string::npos; from = at + separator.size()) {
+      parts.push_back(text.substr(from, at - from));
+    }
+    parts.push_back(text.substr(from));
+    return parts;
+  };
+  const auto trimmed = [](std::string text) {
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  // A control key "Ctrl-X" is the character code of the letter minus 64.
+  const auto controlKey = [](const std::string& name) -> std::optional<char32_t> {
+    if (name.size() != 6 || name.rfind("Ctrl-", 0) != 0 || name[5] < 'A' || name[5] > 'Z') return std::nullopt;
+    return static_cast<char32_t>(name[5] - 64);
+  };
+
+  bool inKeys = false;
+  std::set<std::string> covered;
+  bool functionKeys = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0) inKeys = line == "## Keys";
+    if (!inKeys || line.rfind("| ", 0) != 0 || line.find("---") != std::string::npos) continue;
+    const std::vector<std::string> cells = split(line, "|");
+    ASSERT_EQ(cells.size(), 4u) << line;
+    const std::string keyCell = trimmed(cells[1]);
+    const std::string alternativeCell = trimmed(cells[2]);
+    if (keyCell == "key") continue;
+    if (keyCell == "F1 ... F10") {
+      EXPECT_EQ(alternativeCell, "Ctrl-K, then 1 ... 9 or 0 (0 is F10); or Alt-1 ... Alt-0");
+      for (int n = 1; n <= 10; ++n) {
+        const char32_t digit = static_cast<char32_t>(U'0' + n % 10);
+        KeyDecoder decoder;
+        EXPECT_EQ(decoder.decode(bytes(std::u32string{0x0B, digit})), std::vector<Key>{Key::scan(58 + n)}) << "Ctrl-K " << n;
+        EXPECT_EQ(decoder.decode(bytes(std::u32string{0x1B, digit})), std::vector<Key>{Key::scan(58 + n)}) << "Alt " << n;
+      }
+      functionKeys = true;
+      continue;
+    }
+    const std::vector<std::string> names = split(keyCell, " / ");
+    const std::vector<std::string> alternatives = split(alternativeCell, " / ");
+    ASSERT_EQ(names.size(), alternatives.size()) << line;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      const auto key = keyNames.find(names[i]);
+      ASSERT_NE(key, keyNames.end()) << "unknown key " << names[i] << " in: " << line;
+      for (const std::string& option : split(alternatives[i], " or ")) {
+        const auto control = controlKey(option);
+        ASSERT_TRUE(control) << "not a control key: " << option << " in: " << line;
+        KeyDecoder decoder;
+        EXPECT_EQ(decoder.decode(bytes(std::u32string{*control})), std::vector<Key>{key->second})
+            << option << " for " << names[i];
+      }
+      covered.insert(names[i]);
+    }
+  }
+  EXPECT_TRUE(functionKeys) << "the README names no alternative for the function keys";
+  for (const auto& [name, key] : keyNames) EXPECT_EQ(covered.count(name), 1u) << "the README names no alternative for " << name;
 }
 
 // ---------------------------------------------------------------- terminal object

@@ -61,8 +61,7 @@ void commitFeeAndVacancy(TenantComputation& tc);
 void addToProjectTotals(TenantComputation& tc);
 
 // A record that is not recomputed: its stored results as its vacancy base
-// and into the project totals (error 6, and nothing added, when a stored
-// result is not a finite number).
+// and into the project totals.
 void addUncomputedRecord(TenantComputation& tc);
 
 // End of a pass (only when the pass completed): the CAM pool item after pass

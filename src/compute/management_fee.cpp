@@ -319,7 +319,7 @@ void commitFeeAndVacancy(TenantComputation& tc) {
     const std::size_t slot = yearSlot(y);
     addInto(store, store_map::kAnnualVacancyLoss, y, annualVacancy[slot]);
     float feeOfYear = annualFee[slot];
-    if (settings->recompute_flag == 0) feeOfYear -= finiteOrZero(tc.stored_results(kManagementFeeResultCode, y));
+    if (settings->recompute_flag == 0) feeOfYear -= tc.stored_results(kManagementFeeResultCode, y);
     addInto(store, store_map::kAnnualManagementFee, y, feeOfYear);
     settings->fee_on_vacancy[slot] += tc.fee_on_vacancy[slot];
     settings->pool_amounts[slot] += tc.pool_contributions[slot];
@@ -328,7 +328,6 @@ void commitFeeAndVacancy(TenantComputation& tc) {
 
 void addUncomputedRecord(TenantComputation& tc) {
   if (tc.pass.lease_present_value) return;
-  tc.stored_results.requireFinite();
   const FeeAndVacancyPass* settings = feeAndVacancyOf(tc.pass);
   if (settings != nullptr && settings->vacancyAppliesTo(tc.record)) {
     Series31 loss{};

@@ -25,7 +25,8 @@
 // count outside its range is error 9, a division by zero error 11, an amount
 // that is not a finite number error 6. Any such error ends the computation of
 // the record (the engine reports it and goes on with the next one); nothing
-// of a failed record reaches the tenant file or the monthly files.
+// of a failed record reaches the tenant file, the monthly files, the store's
+// fee and vacancy arrays or the project totals.
 namespace lr {
 
 // Months 1..373 of the monthly arrays: 372 analysis months and one month

@@ -7,6 +7,7 @@ namespace lr {
 
 // Error numbers of the file and device layer that the programs test.
 namespace dos {
+inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOverflow = 6;
 inline constexpr int kSubscriptOutOfRange = 9;
 inline constexpr int kDeviceTimeout = 24;
@@ -15,6 +16,7 @@ inline constexpr int kOutOfPaper = 27;
 inline constexpr int kBadFileNumber = 52;
 inline constexpr int kFileNotFound = 53;
 inline constexpr int kDiskFull = 61;
+inline constexpr int kFileAlreadyExists = 58;
 inline constexpr int kInputPastEnd = 62;
 inline constexpr int kBadRecordNumber = 63;
 inline constexpr int kBadFileName = 64;

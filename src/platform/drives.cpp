@@ -229,7 +229,8 @@ void closeChecked(std::FILE* file, std::string_view name) {
 void HostDrives::writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   const fs::path path = hostPath(name);
   std::FILE* file = std::fopen(path.c_str(), "r+b");
-  if (!file) file = std::fopen(path.c_str(), "w+b");
+  // Only a missing file is created: "w+b" would empty one that exists.
+  if (!file && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");
   if (!file) fail(dosErrorOf(errno), "cannot open", name);
   if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) {
     const int error = errno;
@@ -308,6 +309,7 @@ void HostDrives::rename(std::string_view oldName, std::string_view newName) {
   const fs::path to = hostPath(newName);
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) fail(dos::kFileNotFound, "cannot rename", oldName);
+  if (fs::exists(to, ec)) fail(dos::kFileAlreadyExists, "cannot rename to", newName);
   fs::rename(from, to, ec);
   if (ec) fail(dosErrorOf(ec.value()), "cannot rename", oldName);
 }
@@ -446,6 +448,7 @@ void MemoryDrives::rename(std::string_view oldName, std::string_view newName) {
   const FileKey to = key(newName);
   auto it = files_.find(from);
   if (it == files_.end()) fail(dos::kFileNotFound, "cannot rename", oldName);
+  if (files_.count(to) > 0) fail(dos::kFileAlreadyExists, "cannot rename to", newName);
   checkWritable(from.first, 0);
   File file = std::move(it->second);
   files_.erase(it);

@@ -67,6 +67,8 @@ class Drives {
   // ("*.LRS", "????FLX.PRN"), in listing order.
   virtual std::vector<std::string> list(char letter, std::string_view pattern) const = 0;
   virtual std::optional<FileStamp> stamp(std::string_view name) const = 0;
+  // Renames a file; a missing file is error 53, a new name already taken
+  // error 58 (the file of that name is kept).
   virtual void rename(std::string_view oldName, std::string_view newName) = 0;
   // Deletes by exact name; a missing file is error 53.
   virtual void remove(std::string_view name) = 0;

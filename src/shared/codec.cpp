@@ -1,6 +1,7 @@
 #include "shared/codec.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/dos_error.h"
 
@@ -21,6 +22,11 @@ double decode(std::span<const std::uint8_t> bytes, std::size_t mantissaBytes) {
   for (std::size_t i = mantissaBytes; i-- > 0;) mantissa = (mantissa << 8) | bytes[i];
   const int bits = static_cast<int>(mantissaBytes * 8);
   mantissa |= std::uint64_t{1} << (bits - 1);  // the implied leading bit replaces the sign bit
+  // A double holds 53 bits of the 56 of an MBF double: the low bits are cut,
+  // so that every value read can be written back (rounding up could carry
+  // the largest value past the range).
+  constexpr int kDoubleBits = std::numeric_limits<double>::digits;
+  if (bits > kDoubleBits) mantissa &= ~((std::uint64_t{1} << (bits - kDoubleBits)) - 1);
   const double value = std::ldexp(static_cast<double>(mantissa), exponent - 128 - bits);
   return negative ? -value : value;
 }

@@ -24,6 +24,9 @@ float readSingle(std::span<const std::uint8_t> bytes);
 // and values too large are error 6 (overflow).
 void writeSingle(std::span<std::uint8_t> bytes, float value);
 
+// An 8-byte MBF double: seven mantissa bytes, then the exponent. Its 56
+// mantissa bits are cut to the 53 of a double when read; writing follows the
+// rules of writeSingle.
 double readDouble(std::span<const std::uint8_t> bytes);
 void writeDouble(std::span<std::uint8_t> bytes, double value);
 

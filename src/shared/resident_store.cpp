@@ -7,13 +7,11 @@
 
 namespace lr {
 
-namespace {
-constexpr int kIllegalFunctionCall = 5;
-}
-
 std::size_t ResidentStore::index(int offset, int length) const {
-  if (length < 0 || offset < kLowest || offset > kHighest || offset + length - 1 > kHighest) {
-    throw DosError(kIllegalFunctionCall, "store address " + std::to_string(offset) + " length " + std::to_string(length));
+  const long long last = static_cast<long long>(offset) + length - 1;
+  if (length < 0 || offset < kLowest || offset > kHighest || last > kHighest) {
+    throw DosError(dos::kIllegalFunctionCall,
+                   "store address " + std::to_string(offset) + " length " + std::to_string(length));
   }
   return static_cast<std::size_t>(offset - kLowest);
 }
@@ -64,7 +62,7 @@ void ResidentStore::putInts(int offset, std::span<const std::int16_t> values) {
 void ResidentStore::loadRecord(const Drives& drives, std::string_view fileName, int recordNumber, int recordLength,
                                int offset) {
   auto target = bytes(offset, recordLength);
-  if (recordNumber < 0) throw DosError(dos::kInputPastEnd, "record " + std::to_string(recordNumber));
+  if (recordNumber < 0) throw DosError(dos::kBadRecordNumber, "record " + std::to_string(recordNumber));
   const Bytes record = drives.readAt(fileName, static_cast<std::uint64_t>(recordNumber) * static_cast<std::uint64_t>(recordLength),
                                      static_cast<std::size_t>(recordLength));
   if (record.size() != static_cast<std::size_t>(recordLength)) {
@@ -76,7 +74,7 @@ void ResidentStore::loadRecord(const Drives& drives, std::string_view fileName, 
 void ResidentStore::saveRecord(Drives& drives, std::string_view fileName, int recordNumber, int recordLength,
                                int offset) const {
   const auto source = bytes(offset, recordLength);
-  if (recordNumber < 0) throw DosError(dos::kBadFileNumber, "record " + std::to_string(recordNumber));
+  if (recordNumber < 0) throw DosError(dos::kBadRecordNumber, "record " + std::to_string(recordNumber));
   drives.writeAt(fileName, static_cast<std::uint64_t>(recordNumber) * static_cast<std::uint64_t>(recordLength), source);
 }
 

@@ -41,7 +41,8 @@ enum class StoreOperation { STORE_TO_VARIABLES = 0, VARIABLES_TO_STORE = 1, FILE
 // every hand-over. It is addressed by signed offsets -32300..+32299 and holds
 // values in their file form (16-bit integers, MBF singles and doubles), so
 // that records move between files and the store byte for byte. An address
-// outside the range is error 5; a record that cannot be read is error 53 or 62.
+// outside the range is error 5, a negative record number error 63; a record
+// that cannot be read is error 53 or 62 (or the drive's own error).
 class ResidentStore {
  public:
   static constexpr int kLowest = -32300;
@@ -82,7 +83,7 @@ class ResidentStore {
 
   // Operation 2: record recordNumber of recordLength bytes of the file into
   // the store at offset. A missing file is error 53, a record that the file
-  // does not hold in full is error 62.
+  // does not hold in full is error 62; the store is then left as it was.
   void loadRecord(const Drives& drives, std::string_view fileName, int recordNumber, int recordLength, int offset);
   // Operation 3: recordLength bytes of the store at offset to record
   // recordNumber of the file, creating or extending it, never shortening it.

@@ -261,8 +261,12 @@ std::string_view dosErrorMeaning(int number) {
       return "file not found";
     case dos::kDiskFull:
       return "disk full";
+    case dos::kFileAlreadyExists:
+      return "file already exists";
     case dos::kInputPastEnd:
       return "input past end of file";
+    case dos::kBadRecordNumber:
+      return "bad record number";
     case dos::kBadFileName:
       return "bad file name";
     case dos::kDeviceUnavailable:

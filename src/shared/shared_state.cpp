@@ -26,6 +26,12 @@ std::string SharedState::projectFile(std::string_view suffix) const {
 
 std::string SharedState::systemFile(std::string_view name) const { return system_drive + std::string(name); }
 
+std::array<std::string, 6> SharedState::blankPrinterSequences() {
+  std::array<std::string, 6> sequences;
+  for (std::size_t i = 1; i < sequences.size(); ++i) sequences[i] = std::string(kPrinterSequenceWidth, ' ');
+  return sequences;
+}
+
 void SharedState::resetAtStartup() {
   max_tenants = kMaxTenants;
   tenant_order.fill(0);
@@ -34,15 +40,14 @@ void SharedState::resetAtStartup() {
   config_options.fill(0);
   tenant_directory.fill(0);
   fill_strings = {std::string(1, '\xB1'), "_"};
-  for (auto& sequence : printer_sequences) sequence = std::string(60, ' ');
-  printer_sequences[0].clear();
+  printer_sequences = blankPrinterSequences();
   project_designator = "    ";
 }
 
 void SharedState::clearModeWordsKeepingReserved() {
-  const std::int16_t reserved = chain_context[3];
+  const std::int16_t reserved = reserved_context_3();
   clearModeWords();
-  chain_context[3] = reserved;
+  reserved_context_3() = reserved;
 }
 
 void SharedState::clearModeWords() {

@@ -49,6 +49,10 @@ inline constexpr std::int16_t LOANS_FROM_YIELD = 12;
 inline constexpr std::int16_t ANNUAL_CASH_FLOW = 16;
 inline constexpr std::int16_t CONSOLIDATED_CASH_FLOW = 18;
 inline constexpr std::int16_t RECOVERIES_FROM_BACKGROUND = 19;
+// caller_code: the background data menu keeps the row of its own menu here
+// when it starts itself again.
+inline constexpr std::int16_t BACKGROUND_MENU_FIRST_ROW = 6;
+inline constexpr std::int16_t BACKGROUND_MENU_LAST_ROW = 14;
 }  // namespace mode
 
 // project_mode values.
@@ -61,15 +65,17 @@ inline constexpr std::int16_t CONVERSION_PENDING = -1;
 // The computation kind is the pair (pending_mode, caller_code).
 enum class ComputationKind { NORMAL_COMPUTATION, CASH_FLOW_FILE, MONTHLY_REVENUE_FILE, LEASE_PV_FILE };
 
-// The block that every program shares and that survives each hand-over.
+// The block that every program shares and that survives each hand-over. A
+// new block is as start-up clears it, before the configuration is read.
 struct SharedState {
   static constexpr int kMaxTenants = 400;
+  static constexpr std::size_t kPrinterSequenceWidth = 60;
 
   std::int16_t monitor_type = 0;
   std::int16_t columns_per_page = 0;
   std::int16_t lines_per_page = 0;
   std::int16_t store_segment = 0;
-  std::int16_t max_tenants = 0;
+  std::int16_t max_tenants = kMaxTenants;
   std::array<std::int16_t, 11> chain_context{};
   std::array<std::int16_t, 20> project_header{};
   std::array<std::int16_t, 28> tenant_directory{};
@@ -79,18 +85,23 @@ struct SharedState {
   std::string system_drive = "C:";
   std::string data_drive = "C:";
   std::array<std::string, 2> fill_strings{std::string(1, '\xB1'), "_"};
-  // Elements 1..5; element 0 holds nothing.
-  std::array<std::string, 6> printer_sequences{};
+  // Elements 1..5, 60 blanks each when none is set; element 0 holds nothing.
+  std::array<std::string, 6> printer_sequences = blankPrinterSequences();
+
+  static std::array<std::string, 6> blankPrinterSequences();
 
   // chain_context
   std::int16_t& startup_marker() { return chain_context[0]; }
+  std::int16_t& reserved_context_1() { return chain_context[1]; }
   std::int16_t& new_project_flag() { return chain_context[2]; }
+  std::int16_t& reserved_context_3() { return chain_context[3]; }
   std::int16_t& entry_mode() { return chain_context[4]; }
   std::int16_t& continuation_code() { return chain_context[5]; }
   std::int16_t& chain_argument() { return chain_context[6]; }
   std::int16_t& return_code() { return chain_context[7]; }
   std::int16_t& pending_mode() { return chain_context[8]; }
   std::int16_t& caller_code() { return chain_context[9]; }
+  std::int16_t& reserved_context_10() { return chain_context[10]; }
 
   // project_header
   std::int16_t& project_mode() { return project_header[0]; }

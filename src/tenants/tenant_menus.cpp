@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_error.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
+#include "tenants/tenant_file.h"
 
 namespace lr {
 
@@ -230,6 +232,18 @@ std::optional<int> enterTenantNumber(Session& session, int row, int column, std:
     const int number = static_cast<int>(readNumber(entry.entered()));
     if (number >= 1 && number <= count) return number;
   }
+}
+
+TenantRecord readTenantRecord(Session& session, int number, bool reference) {
+  TenantFile file = TenantFile::ofProject(session);
+  const auto record = reference ? file.referenceTenantRecord(session.state, number)
+                                : file.tenantRecord(session.state, number);
+  const auto kind = reference ? TenantRecordStatus::REFERENCE_RECORD : TenantRecordStatus::BASE_LEASE_RECORD;
+  if (!record || !file.readHeader(*record).hasStatus(kind)) {
+    throw DosError(dos::kBadRecordNumber,
+                   file.fileName() + (reference ? " reference tenant " : " tenant ") + std::to_string(number));
+  }
+  return file.read(*record);
 }
 
 void showLimitMessage(Session& session, int row, int column, std::string_view message) {

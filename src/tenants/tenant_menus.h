@@ -68,6 +68,11 @@ std::optional<int> selectReferenceTenant(Session& session);
 std::optional<int> enterTenantNumber(Session& session, int row, int column, std::string_view prompt,
                                      bool emptyCancels = true);
 
+// The record of leasehold tenant `number` (its base record) or of reference
+// tenant `number`. An entry of tenant_order or of the reference table that
+// names no such record of the file is error 63 before anything is shown.
+TenantRecord readTenantRecord(Session& session, int number, bool reference);
+
 // A limit reached: the message at (row, column) and two beeps.
 void showLimitMessage(Session& session, int row, int column, std::string_view message);
 // "NO MORE TENANTS ALLOWED (### MAX)" with max_tenants, at row 20.

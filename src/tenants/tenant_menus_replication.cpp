@@ -2,10 +2,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dos_error.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
-#include "tenants/tenant_file.h"
 #include "tenants/tenant_menus.h"
 #include "tenants/value_codes.h"
 
@@ -24,17 +22,6 @@ constexpr int kConfirmBoxColumn = 36;
 constexpr int kTextColumn = 5;
 constexpr int kMostCopies = 99;
 constexpr int kMostMonthsOffset = 24;
-
-TenantRecord sourceRecord(Session& session, const ReplicationSource& source) {
-  TenantFile file = TenantFile::ofProject(session);
-  const auto record = source.reference ? file.referenceTenantRecord(session.state, source.number)
-                                       : file.tenantRecord(session.state, source.number);
-  if (!record) {
-    throw DosError(dos::kBadRecordNumber, file.fileName() + (source.reference ? " reference tenant " : " tenant ") +
-                                              std::to_string(source.number));
-  }
-  return file.read(*record);
-}
 
 // "  How many copies of this Tenant?  ": 1..most, a number above it taken as most.
 int askCopies(Session& session, int most) {
@@ -104,7 +91,7 @@ ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& so
   Screen& screen = session.screen();
   const int most = std::min(state.max_tenants - state.tenant_count(), kMostCopies);
   if (most < 1) return ReplicationOutcome::AT_LIMIT;
-  TenantRecord copy = sourceRecord(session, source);
+  TenantRecord copy = readTenantRecord(session, source.number, source.reference);
 
   screenHeader(session, "Tenant Replication", 5, 29);
   screen.printAt(kSourceRow, kTextColumn,

@@ -4,10 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/dos_error.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
-#include "tenants/tenant_file.h"
 #include "tenants/tenant_menus.h"
 #include "tenants/tenant_pages.h"
 #include "tenants/tenant_save.h"
@@ -174,7 +172,7 @@ class TenantProgram {
       case CreationMethod::BY_REFERENCE: {
         const auto reference = selectReferenceTenant(session_);
         if (!reference) return Step::MAIN_TENANT_MENU;
-        record_ = readReferenceTenant(*reference);
+        record_ = readTenantRecord(session_, *reference, true);
         entry_.reference_source = *reference;
         state_.entry_mode() = mode::UPDATE_ENTRY;
         return Step::TENANT_PAGES;
@@ -270,35 +268,19 @@ class TenantProgram {
         if (!tenant) return Step::MAIN_TENANT_MENU;
         entry_.tenant_class = TenantClass::LEASEHOLD;
         entry_.current_tenant = *tenant;
-        record_ = readTenant(*tenant);
+        record_ = readTenantRecord(session_, *tenant, false);
       } else {
         if (state_.reference_tenant_count() <= 0) continue;
         const auto reference = selectReferenceTenant(session_);
         if (!reference) return Step::MAIN_TENANT_MENU;
         entry_.tenant_class = TenantClass::REFERENCE;
         entry_.current_reference = *reference;
-        record_ = readReferenceTenant(*reference);
+        record_ = readTenantRecord(session_, *reference, true);
       }
       state_.entry_mode() = mode::UPDATE_ENTRY;
       record_.markChanged();
       return Step::TENANT_PAGES;
     }
-  }
-
-  TenantRecord readTenant(int tenant) {
-    TenantFile file = TenantFile::ofProject(session_);
-    const auto record = file.tenantRecord(state_, tenant);
-    if (!record) throw DosError(dos::kBadRecordNumber, file.fileName() + " tenant " + std::to_string(tenant));
-    return file.read(*record);
-  }
-
-  TenantRecord readReferenceTenant(int reference) {
-    TenantFile file = TenantFile::ofProject(session_);
-    const auto record = file.referenceTenantRecord(state_, reference);
-    if (!record) {
-      throw DosError(dos::kBadRecordNumber, file.fileName() + " reference tenant " + std::to_string(reference));
-    }
-    return file.read(*record);
   }
 
   // --------------------------------------------------- pages and the save
