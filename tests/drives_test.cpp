@@ -13,14 +13,7 @@
 namespace lr {
 namespace {
 
-int errorOf(auto&& action) {
-  try {
-    action();
-  } catch (const DosError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::dosErrorOf;
 
 TEST(DosFileNames, ParseAndRefuseWhatLeavesTheDriveFolder) {
   const DosFileName name = DosFileName::parse("c:ab12.lrs");
@@ -30,7 +23,7 @@ TEST(DosFileNames, ParseAndRefuseWhatLeavesTheDriveFolder) {
   EXPECT_EQ(DosFileName::parse("C:LRMENU10  ").name, "LRMENU10");
   for (const char* bad : {"C:../X.LRS", "C:A/B", "C:..", "C:", "C:TOOLONGNAME.LRS", "C:A.LONG", "C:A*.LRS",
                           "C:A B.LRS", "/etc/passwd", "C:\\X"}) {
-    EXPECT_EQ(errorOf([&] { DosFileName::parse(bad); }), dos::kBadFileName) << bad;
+    EXPECT_EQ(dosErrorOf([&] { DosFileName::parse(bad); }), dos::kBadFileName) << bad;
   }
 }
 
@@ -53,7 +46,7 @@ TEST(HostDrivesTest, LettersResolveToFoldersOrAreInvalid) {
   EXPECT_EQ(drives.freeSpace('Q'), std::nullopt);
   ASSERT_TRUE(drives.freeSpace('C'));
   EXPECT_LE(*drives.freeSpace('C'), kMaxReportedFreeSpace);
-  EXPECT_EQ(errorOf([&] { drives.replaceText("Q:X.TXT", "x"); }), dos::kDeviceUnavailable);
+  EXPECT_EQ(dosErrorOf([&] { drives.replaceText("Q:X.TXT", "x"); }), dos::kDeviceUnavailable);
 
   ::setenv("LR_DRIVE_Q", elsewhere.path.c_str(), 1);
   EXPECT_TRUE(drives.driveExists('Q'));
@@ -80,8 +73,8 @@ TEST(HostDrivesTest, FilesListsStampsRenameDelete) {
   EXPECT_FALSE(drives.exists("C:BBBB.LRS"));
   EXPECT_EQ(drives.readText("C:CCCC.LRS"), "1");
   drives.remove("C:CCCC.LRS");
-  EXPECT_EQ(errorOf([&] { drives.remove("C:CCCC.LRS"); }), dos::kFileNotFound);
-  EXPECT_EQ(errorOf([&] { drives.readFile("C:CCCC.LRS"); }), dos::kFileNotFound);
+  EXPECT_EQ(dosErrorOf([&] { drives.remove("C:CCCC.LRS"); }), dos::kFileNotFound);
+  EXPECT_EQ(dosErrorOf([&] { drives.readFile("C:CCCC.LRS"); }), dos::kFileNotFound);
 }
 
 TEST(HostDrivesTest, WritesToAReadOnlyFolderReportTheirError) {
@@ -91,7 +84,7 @@ TEST(HostDrivesTest, WritesToAReadOnlyFolderReportTheirError) {
   HostDrives drives(base.path);
   drives.replaceText("C:KEEP.TXT", "old");
   std::filesystem::permissions(base.path / "C", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_EQ(errorOf([&] { drives.replaceText("C:KEEP.TXT", "new"); }), dos::kWriteProtected);
+  EXPECT_EQ(dosErrorOf([&] { drives.replaceText("C:KEEP.TXT", "new"); }), dos::kWriteProtected);
   std::filesystem::permissions(base.path / "C", std::filesystem::perms::owner_all);
   EXPECT_EQ(drives.readText("C:KEEP.TXT"), "old");
 }
@@ -105,14 +98,14 @@ TEST(MemoryDrivesTest, FreeSpaceWritesAndFailures) {
   const std::vector<std::uint8_t> bytes(60, 1);
   drives.writeAt("C:A.DAT", 0, bytes);
   EXPECT_EQ(drives.freeSpace('C'), 40u);
-  EXPECT_EQ(errorOf([&] { drives.writeAt("C:B.DAT", 0, bytes); }), dos::kDiskFull);
+  EXPECT_EQ(dosErrorOf([&] { drives.writeAt("C:B.DAT", 0, bytes); }), dos::kDiskFull);
   EXPECT_FALSE(drives.exists("C:B.DAT"));
   // A stamp is the packed date and time of the clock.
   const FileStamp stamp = *drives.stamp("C:A.DAT");
   EXPECT_EQ(stamp.date, (1991 - 1980) * 512 + 3 * 32 + 4);
   EXPECT_EQ(stamp.time, 10 * 2048 + 20 * 32 + 15);
   drives.failWrites('C', dos::kWriteProtected);
-  EXPECT_EQ(errorOf([&] { drives.replaceText("C:A.DAT", "x"); }), dos::kWriteProtected);
+  EXPECT_EQ(dosErrorOf([&] { drives.replaceText("C:A.DAT", "x"); }), dos::kWriteProtected);
   EXPECT_EQ(drives.fileLength("C:A.DAT"), 60u);
 }
 
@@ -129,7 +122,7 @@ TEST(HostDrivesTest, AnEnvironmentFolderComesBeforeTheFolderOfTheLetter) {
   ::setenv("LR_DRIVE_R", (elsewhere.path / "none").c_str(), 1);
   EXPECT_FALSE(drives.driveExists('R'));
   EXPECT_EQ(drives.freeSpace('R'), std::nullopt);
-  EXPECT_EQ(errorOf([&] { drives.readFile("R:A.TXT"); }), dos::kDeviceUnavailable);
+  EXPECT_EQ(dosErrorOf([&] { drives.readFile("R:A.TXT"); }), dos::kDeviceUnavailable);
   ::unsetenv("LR_DRIVE_R");
   EXPECT_TRUE(drives.driveExists('R'));
 }
@@ -170,10 +163,10 @@ TEST(Drives, RenamingOntoAnExistingNameIsRefused) {
   for (Drives* drives : {static_cast<Drives*>(&host), static_cast<Drives*>(&memory)}) {
     drives->replaceText("C:OLD.LRT", "old");
     drives->replaceText("C:NEW.LRT", "new");
-    EXPECT_EQ(errorOf([&] { drives->rename("C:OLD.LRT", "C:NEW.LRT"); }), dos::kFileAlreadyExists);
+    EXPECT_EQ(dosErrorOf([&] { drives->rename("C:OLD.LRT", "C:NEW.LRT"); }), dos::kFileAlreadyExists);
     EXPECT_EQ(drives->readText("C:OLD.LRT"), "old");
     EXPECT_EQ(drives->readText("C:NEW.LRT"), "new");
-    EXPECT_EQ(errorOf([&] { drives->rename("C:NONE.LRT", "C:ANY.LRT"); }), dos::kFileNotFound);
+    EXPECT_EQ(dosErrorOf([&] { drives->rename("C:NONE.LRT", "C:ANY.LRT"); }), dos::kFileNotFound);
     drives->remove("C:NEW.LRT");
     drives->rename("C:OLD.LRT", "C:NEW.LRT");
     EXPECT_EQ(drives->readText("C:NEW.LRT"), "old");

@@ -14,14 +14,7 @@
 namespace lr {
 namespace {
 
-int errorOf(auto&& action) {
-  try {
-    action();
-  } catch (const DosError& e) {
-    return e.number();
-  }
-  return 0;
-}
+using test::dosErrorOf;
 
 // ------------------------------------------------------------------ VWRITE
 
@@ -145,21 +138,21 @@ TEST(PrinterFromEnvironment, ALineFileOrACommandRunWithoutAShell) {
 
 TEST(PrinterFromEnvironment, APrintCommandThatCannotRunOrFailsIsAPrinterError) {
   CommandPrinter missing({"/nonexistent/print-command"});
-  EXPECT_EQ(errorOf([&] { missing.send("x"); }), dos::kDeviceTimeout);
+  EXPECT_EQ(dosErrorOf([&] { missing.send("x"); }), dos::kDeviceTimeout);
   CommandPrinter failing({"false"});
-  const int sent = errorOf([&] {
+  const int sent = dosErrorOf([&] {
     failing.send("x");
     failing.finish();
   });
   EXPECT_EQ(sent, dos::kDeviceFault);
   CommandPrinter none({});
-  EXPECT_EQ(errorOf([&] { none.send("x"); }), dos::kDeviceTimeout);
+  EXPECT_EQ(dosErrorOf([&] { none.send("x"); }), dos::kDeviceTimeout);
 }
 
 TEST(PrinterFromEnvironment, AFileThatCannotBeWrittenIsAPrinterError) {
   test::TempFolder workspace;
   FilePrinter printer(workspace.path / "no" / "such" / "folder" / "LPT1.PRN");
-  EXPECT_EQ(errorOf([&] { printer.send("x"); }), dos::kDeviceTimeout);
+  EXPECT_EQ(dosErrorOf([&] { printer.send("x"); }), dos::kDeviceTimeout);
 }
 
 }  // namespace

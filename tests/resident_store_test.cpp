@@ -72,12 +72,7 @@ TEST(ResidentStore, EveryRequestOutsideTheRangeIsError5) {
       [&] { store.loadRecord(drives, "C:REC.DAT", 0, -1, 0); },
   };
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    try {
-      requests[i]();
-      ADD_FAILURE() << "request " << i << " passed";
-    } catch (const DosError& e) {
-      EXPECT_EQ(e.number(), dos::kIllegalFunctionCall) << "request " << i;
-    }
+    EXPECT_EQ(test::dosErrorOf(requests[i]), dos::kIllegalFunctionCall) << "request " << i;
   }
   EXPECT_EQ(drives.readFile("C:REC.DAT"), record) << "nothing was written";
   // The last byte, single and double are inside.
@@ -130,20 +125,10 @@ TEST_F(StoreFiles, AShortWriteAtTheStartOfABackgroundFileKeepsItsLength) {
 TEST_F(StoreFiles, AWriteThatFailsReportsTheDriveError) {
   store.saveRecord(drives, "C:TEST.LRS", 0, 800, 0);
   drives.setFreeSpace('C', 100);
-  try {
-    store.saveRecord(drives, "C:TEST.LRS", 1, 800, 0);
-    FAIL();
-  } catch (const DosError& e) {
-    EXPECT_EQ(e.number(), dos::kDiskFull);
-  }
+  EXPECT_EQ(test::dosErrorOf([&] { store.saveRecord(drives, "C:TEST.LRS", 1, 800, 0); }), dos::kDiskFull);
   EXPECT_EQ(drives.fileLength("C:TEST.LRS"), 800u);
   drives.failWrites('C', dos::kWriteProtected);
-  try {
-    store.saveRecord(drives, "C:TEST.LRS", 0, 800, 0);
-    FAIL();
-  } catch (const DosError& e) {
-    EXPECT_EQ(e.number(), dos::kWriteProtected);
-  }
+  EXPECT_EQ(test::dosErrorOf([&] { store.saveRecord(drives, "C:TEST.LRS", 0, 800, 0); }), dos::kWriteProtected);
 }
 
 TEST_F(StoreFiles, RequestsOnBadNamesDrivesAndRecordNumbers) {
@@ -160,14 +145,7 @@ TEST_F(StoreFiles, RequestsOnBadNamesDrivesAndRecordNumbers) {
       {"load record -1", [&] { store.loadRecord(drives, "C:TEST.LRS", -1, 8, 0); }, dos::kBadRecordNumber},
       {"save record -1", [&] { store.saveRecord(drives, "C:TEST.LRS", -1, 8, 0); }, dos::kBadRecordNumber},
   };
-  for (const auto& c : cases) {
-    try {
-      c.request();
-      ADD_FAILURE() << c.what;
-    } catch (const DosError& e) {
-      EXPECT_EQ(e.number(), c.error) << c.what;
-    }
-  }
+  for (const auto& c : cases) EXPECT_EQ(test::dosErrorOf(c.request), c.error) << c.what;
   EXPECT_EQ(drives.fileLength("C:TEST.LRS"), 8u);
 }
 
@@ -180,19 +158,9 @@ TEST_F(StoreFiles, ARecordTheFileHoldsInPartLeavesTheStoreAsItWas) {
 }
 
 TEST_F(StoreFiles, LoadingAMissingFileOrRecordIsAnError) {
-  try {
-    store.loadRecord(drives, "C:NONE.LRS", 0, 800, 0);
-    FAIL();
-  } catch (const DosError& e) {
-    EXPECT_EQ(e.number(), dos::kFileNotFound);
-  }
+  EXPECT_EQ(test::dosErrorOf([&] { store.loadRecord(drives, "C:NONE.LRS", 0, 800, 0); }), dos::kFileNotFound);
   store.saveRecord(drives, "C:TEST.LRS", 0, 800, 0);
-  try {
-    store.loadRecord(drives, "C:TEST.LRS", 1, 800, 0);
-    FAIL();
-  } catch (const DosError& e) {
-    EXPECT_EQ(e.number(), dos::kInputPastEnd);
-  }
+  EXPECT_EQ(test::dosErrorOf([&] { store.loadRecord(drives, "C:TEST.LRS", 1, 800, 0); }), dos::kInputPastEnd);
 }
 
 TEST_F(StoreFiles, HostFolderRoundTrip) {

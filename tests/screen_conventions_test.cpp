@@ -80,6 +80,11 @@ TEST(MemoryPrinterFailures, TheNthSendFailsAndKeepsNothing) {
 
 struct Conventions : ::testing::Test {
   test::TestMachine m;
+  // A Yes/No question with its boxes at column 31 of rows 8 and 9.
+  void drawYesNo() {
+    m.screen.printAt(8, 30, "[ ] Yes");
+    m.screen.printAt(9, 30, "[ ] No");
+  }
 };
 
 TEST_F(Conventions, FramesOfEachLineStyle) {
@@ -106,6 +111,15 @@ TEST_F(Conventions, HeaderAndPromptLine) {
   m.session.state.project_designator = "    ";
   screenHeader(m.session, "X", 2, 40, true);
   EXPECT_EQ(m.row(1, 67), "Project: None");
+  EXPECT_EQ(m.row(25), "") << "the header clears the screen";
+  screenHeader(m.session, "", 2, 40);
+  EXPECT_EQ(m.row(1, 67), "Project:");
+  promptLineFourArrows(m.session);
+  EXPECT_EQ(m.row(25, 1, 2), "");
+  EXPECT_EQ(m.row(25, 3),
+            "For selection, position cursor next to reference with \x18\x19\x1A or \x1B, and then \x11\xC4\xD9");
+  promptLine(m.session, 6);
+  EXPECT_EQ(m.row(25, 6, 51), "For selection, position cursor in desired box with");
 }
 
 TEST_F(Conventions, BoxSelectWrapsBothWays) {
@@ -137,8 +151,7 @@ TEST_F(Conventions, RawBoxSelectReportsItsExits) {
 }
 
 TEST_F(Conventions, ConfirmBoxMovesTheMark) {
-  m.screen.printAt(8, 30, "[ ] Yes");
-  m.screen.printAt(9, 30, "[ ] No");
+  drawYesNo();
   m.type("{DOWN}{ENTER}");
   EXPECT_FALSE(confirmBox(m.session, 8, 31, true));
   EXPECT_EQ(m.row(8, 30), "[ ] Yes");
@@ -262,21 +275,20 @@ TEST_F(Conventions, CharacterClasses) {
 }
 
 TEST_F(Conventions, ConfirmBoxOnTheCurrentValueChangesNothing) {
-  m.screen.printAt(8, 30, "[ ] Yes");
-  m.screen.printAt(9, 30, "[ ] No");
+  drawYesNo();
   m.type("{ENTER}");
   EXPECT_TRUE(confirmBox(m.session, 8, 31, true));
   EXPECT_EQ(m.row(8, 30), "[X] Yes");
   EXPECT_EQ(m.row(9, 30), "[ ] No");
   // Without a current value nothing is marked before the choice; the cursor
   // starts on Yes unless asked otherwise.
-  m.screen.printAt(8, 30, "[ ] Yes");
+  drawYesNo();
   int startRow = 0;
   m.keyboard.atWait = [&] { startRow = m.screen.cursorRow(); };
   m.type("{ENTER}");
   EXPECT_TRUE(confirmBox(m.session, 8, 31));
   EXPECT_EQ(startRow, 8);
-  m.screen.printAt(8, 30, "[ ] Yes");
+  drawYesNo();
   m.type("{ENTER}");
   EXPECT_FALSE(confirmBox(m.session, 8, 31, std::nullopt, false));
   EXPECT_EQ(startRow, 9);

@@ -19,6 +19,7 @@
 
 #include "background/noi_series.h"
 #include "background/store_map.h"
+#include "platform/dos_error.h"
 #include "platform/platform.h"
 #include "shared/codec.h"
 #include "shared/program_registry.h"
@@ -110,6 +111,16 @@ inline std::unique_ptr<TestMachine> machineAfterKeys(std::string_view keys, cons
   machine->type(keys);
   EXPECT_THROW(run(*machine), KeyScriptExhausted) << keys;
   return machine;
+}
+
+// The DOS error number an action raised, 0 when it raised none.
+inline int dosErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const DosError& error) {
+    return error.number();
+  }
+  return 0;
 }
 
 // ------------------------------------------------------------------ bytes

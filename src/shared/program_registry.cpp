@@ -71,6 +71,8 @@ int runPrograms(Session& session, std::string_view first) {
       showUnhandledError(session, current, error);
       return 1;
     }
+    // A monitor type changed by the configuration program shows from the next program on.
+    session.screen().setMonochrome(session.state.monitor_type == 0);
     caller = current;
     current = next;
   }
