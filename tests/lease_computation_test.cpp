@@ -156,10 +156,33 @@ TEST(LeaseComputationBaseTerm, InitialRentWithTwoStepsByMonthsAndByDate) {
   EXPECT_EQ(f.mkt, "  1" + repeated(", 0", 60) + "\r\n");
 }
 
-TEST(LeaseComputationBaseTerm, RentsPerLeaseYearCountFromTheLeasesOwnBeginWithGrowth) {
-  // July 1988 to June 1994, 1,200 sq ft: lease year 1 (to June 1989) $10,
-  // lease year 2 (to June 1990) $11, then 4 % at each anniversary (June).
-  // The analysis from January 1990 starts inside lease year 2.
+TEST(LeaseComputationBaseTerm, RentsPerLeaseYearStartWithTheYearInForceAtTheAnalysisStart) {
+  // July 1985 to June 1994, $ amounts per year on 1,000 sq ft; the analysis
+  // from January 1990. The rows end in June 1990 .. June 1994, the first
+  // being the lease year July 1989 - June 1990 in force at the start:
+  // $10,000, $11,000, $12,000, $13,000, $14,000.
+  LeaseFixture f(90, 1, 5);
+  f.state().min_rent_unit() = 1;
+  f.lease(85, 7, 94, 6, 1000.0f, 5.0f);
+  f.record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
+  for (int k = 1; k <= 5; ++k)
+    f.record.setLeaseSingle(lease_single::rentOfLeaseYear(k), 9000.0f + 1000.0f * static_cast<float>(k));
+  f.runEngine(60);
+
+  // A month's rent is the year's amount / 12: 833.33 for January - June
+  // 1990, 916.67 from July 1990, 1,000 from July 1991, 1,083.33 from July
+  // 1992, 1,166.67 from July 1993 to June 1994. 1990: 5,000 + 5,500; 1991:
+  // 5,500 + 6,000; 1992: 6,000 + 6,500; 1993: 6,500 + 7,000; 1994: 7,000.
+  expectWrittenYears(f, {10500, 11500, 12500, 13500, 7000, 0});
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  1, 54" + repeated(", 833", 6) + repeated(", 917", 12) + repeated(", 1000", 12) +
+                       repeated(", 1083", 12) + repeated(", 1167", 12) + "\r\n");
+}
+
+TEST(LeaseComputationBaseTerm, RentsPerLeaseYearThenGrowthAtTheLeasesOwnAnniversaries) {
+  // July 1988 to June 1994, 1,200 sq ft, analysis from January 1990. Rows
+  // ending June 1990 $10 and June 1991 $11, then 4 % at each anniversary:
+  // $11.44 from July 1991, $11.8976 from July 1992, $12.373504 from July
+  // 1993.
   LeaseFixture f(90, 1, 5);
   f.lease(88, 7, 94, 6, 1200.0f, 2.0f);
   f.record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
@@ -168,14 +191,29 @@ TEST(LeaseComputationBaseTerm, RentsPerLeaseYearCountFromTheLeasesOwnBeginWithGr
   f.record.setLeaseSingle(lease_single::kRentGrowth, 4.0f);
   f.runEngine(60);
 
-  // A month's rent is rate x 100: 1,100; 1,144 from July 1990; 1,189.76
-  // from July 1991; 1,237.3504 from July 1992; 1,286.844416 from July 1993.
-  // 1990: 6,600 + 6,864; 1991: 6,864 + 7,138.56 = 14,002.56; 1992: 7,138.56 +
-  // 7,424.1024 = 14,562.6624; 1993: 7,424.1024 + 7,721.066496 = 15,145.168896;
-  // 1994: 7,721.066496.
-  expectWrittenYears(f, {13464, 14003, 14563, 15145, 7721, 0});
-  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  1, 54" + repeated(", 1100", 6) + repeated(", 1144", 12) + repeated(", 1190", 12) +
-                       repeated(", 1237", 12) + repeated(", 1287", 12) + "\r\n");
+  // A month's rent is rate x 100: 1,000 to June 1990; 1,100 from July 1990;
+  // 1,144 from July 1991; 1,189.76 from July 1992; 1,237.3504 from July
+  // 1993. 1990: 6,000 + 6,600; 1991: 6,600 + 6,864 = 13,464; 1992: 6,864 +
+  // 7,138.56 = 14,002.56; 1993: 7,138.56 + 7,424.1024 = 14,562.6624; 1994:
+  // 7,424.1024.
+  expectWrittenYears(f, {12600, 13464, 14003, 14563, 7424, 0});
+  EXPECT_EQ(f.inp, "  1, 1, 0,  1,  1, 54" + repeated(", 1000", 6) + repeated(", 1100", 12) + repeated(", 1144", 12) +
+                       repeated(", 1190", 12) + repeated(", 1237", 12) + "\r\n");
+}
+
+TEST(LeaseComputationBaseTerm, TheRentOfTheYearInForceTookEffectWhenThatYearBegan) {
+  // July 1985 to June 1990 with one row, the year ending June 1990 at $20
+  // on 1,000 sq ft: 1,666.67 a month for January - June 1990. The renewals
+  // grow that rent from July 1989 (month -5), not from the lease begin.
+  LeaseFixture f(90, 1, 5);
+  f.lease(85, 7, 90, 6, 1000.0f, 1.0f);
+  f.record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
+  f.record.setLeaseSingle(lease_single::rentOfLeaseYear(1), 20.0f);
+  f.compute();
+  expectYears(f, {10000, 0});
+  const LeaseCarryOver& carry = leaseCarryOver(f.tenant);
+  EXPECT_FLOAT_EQ(carry.previous_rate, 20.0f);
+  EXPECT_EQ(carry.previous_change, -5);
 }
 
 TEST(LeaseComputationBaseTerm, LeaseYearGrowthByAReferencedProfile) {

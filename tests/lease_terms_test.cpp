@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "compute/lease_terms.h"
 #include "platform/dos_error.h"
@@ -96,6 +97,44 @@ TEST(LeaseTermsSchedule, ChangesAndTheLastChange) {
   EXPECT_TRUE(none.empty());
   EXPECT_FLOAT_EQ(none.lastRate(), 0.0f);
   EXPECT_EQ(errorOf([] { RentSchedule(1, kLongestTermMonths + 1); }), kSubscriptError);
+}
+
+// Analysis from 1990: month 1 is January 1990, July 1985 is month -53.
+TEST(LeaseTermsLeaseYears, RowsStartWithTheYearInForceAndKeepTheLeasesAnniversaries) {
+  struct Probe {
+    MonthIndex month;
+    int row;
+  };
+  struct Case {
+    const char* what;
+    MonthIndex first, last, startMonth;
+    MonthIndex firstRowEnd, firstRowStart;
+    int rows;
+    std::vector<Probe> probes;
+  };
+  const std::vector<Case> cases{
+      // 7/85 - 6/94: rows end 6/90 .. 6/94; row 1 is the year from 7/89.
+      {"began earlier, analysis from January", -53, 54, 1, 6, -5, 5,
+       {{-53, 1}, {6, 1}, {7, 2}, {18, 2}, {19, 3}, {54, 5}}},
+      // The same lease, analysis from July 1990: rows end 6/91 .. 6/94.
+      {"began earlier, analysis from July", -53, 54, 7, 18, 7, 4, {{7, 1}, {18, 1}, {19, 2}, {54, 4}}},
+      // 7/91 - 6/96: row 1 is the lease's first year, 7/91 - 6/92.
+      {"begins after the analysis start", 19, 78, 1, 30, 19, 5, {{19, 1}, {30, 1}, {31, 2}, {78, 5}}},
+      // 6/90 - 6/95: a first lease year of one month.
+      {"begins in the month of the end", 6, 66, 1, 6, 6, 6, {{6, 1}, {7, 2}, {66, 6}}},
+      // 7/85 - 6/89: ended before the analysis, all in one row ending 6/90.
+      {"ended before the analysis", -53, -6, 1, 6, -5, 1, {{-53, 1}, {-6, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const LeaseYearRows rows = leaseYearRows(c.first, c.last, c.startMonth);
+    EXPECT_EQ(rows.first_row_end, c.firstRowEnd);
+    EXPECT_EQ(rows.rowStart(1), c.firstRowStart);
+    EXPECT_EQ(rows.rowsToTermEnd(), c.rows);
+    EXPECT_EQ(rows.rowEnd(c.rows), c.rows == 1 ? c.firstRowEnd : c.last);
+    EXPECT_EQ(rows.rowStart(2), c.firstRowEnd + 1);
+    for (const Probe& p : c.probes) EXPECT_EQ(rows.rowOf(p.month), p.row) << "month " << p.month;
+  }
 }
 
 TEST(LeaseTermsRenewalRule, LowestHighestOrTheTenantsRenewal) {

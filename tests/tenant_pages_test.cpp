@@ -312,6 +312,8 @@ TEST_F(TenantPagesTest, RentPerLeaseYearFirstRowAndRowCount) {
       {"began earlier, end month after the start month", {90, 3}, {94, 12}, {90, 6}, "  12/ 90", "  12/ 94", 5},
       {"begins with the analysis", {90, 6}, {95, 5}, {90, 6}, "   5/ 91", "   5/ 95", 5},
       {"begins after the analysis start", {91, 7}, {96, 6}, {90, 1}, "   6/ 92", "   6/ 96", 5},
+      {"began earlier, year ends early in the year", {88, 11}, {95, 2}, {90, 1}, "   2/ 90", "   2/ 95", 6},
+      {"ended before the analysis: one row", {85, 7}, {89, 6}, {90, 1}, "   6/ 90", "   6/ 90", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -195,31 +195,48 @@ RentSchedule stepRents(const LeaseRun& run, const TermMonths& months) {
   return rents;
 }
 
+LeaseYearRows leaseYearRows(MonthIndex unclampedFirst, MonthIndex unclampedLast, MonthIndex startMonth) {
+  LeaseYearRows rows;
+  rows.term_first = unclampedFirst;
+  rows.term_last = unclampedLast;
+  const MonthIndex from = std::max(unclampedFirst, startMonth);
+  rows.first_row_end = from + (monthOfYear(unclampedLast) - monthOfYear(from) + 12) % 12;
+  return rows;
+}
+
+int LeaseYearRows::rowOf(MonthIndex m) const {
+  return m <= first_row_end ? 1 : 1 + (m - first_row_end + 11) / 12;
+}
+
+MonthIndex LeaseYearRows::rowStart(int row) const {
+  return row <= 1 ? std::max(term_first, first_row_end - 11) : rowEnd(row - 1) + 1;
+}
+
 RentSchedule leaseYearRents(const LeaseRun& run, const TermMonths& months) {
   const TenantRecord& record = run.tc.record;
   RentSchedule rents(months.unclamped_first, months.unclamped_last);
   if (rents.empty()) return rents;
   const MonthIndex startMonth = run.settings.calendar.start_month;
-  const int years = std::max(run.tc.listedRentYearCount(), 1);
-  // Lease years end in the month of the year in which the lease ends,
-  // counted from the lease's own begin.
-  const int anniversary = monthOfYear(months.unclamped_last);
-  MonthIndex yearEnd = months.unclamped_first;
-  while (monthOfYear(yearEnd) != anniversary) ++yearEnd;
+  const int listed = std::max(run.tc.listedRentYearCount(), 1);
+  const LeaseYearRows rows = leaseYearRows(months.unclamped_first, months.unclamped_last, startMonth);
 
+  // Row 1 from the term's begin; its rent took effect when its lease year
+  // began.
   const bool compoundBegin = run.settings.monthly_compounding && months.unclamped_first > 1;
-  rents.changeFrom(months.unclamped_first,
-                   rentRateOfField(run, record.leaseSingle(lease_single::rentOfLeaseYear(1)), months.first,
-                                   compoundBegin));
-  for (int j = 2; j <= years && yearEnd < months.unclamped_last; ++j) {
-    const MonthIndex yearStart = yearEnd + 1;
+  const float firstRent =
+      rentRateOfField(run, record.leaseSingle(lease_single::rentOfLeaseYear(1)), months.first, compoundBegin);
+  rents.changeFrom(months.unclamped_first, firstRent);
+  rents.changeFrom(rows.rowStart(1), firstRent);
+  for (int row = 2; row <= listed; ++row) {
+    const MonthIndex yearStart = rows.rowStart(row);
+    if (yearStart > months.unclamped_last) break;
     const MonthIndex lookup = std::max(yearStart, startMonth);
-    rents.changeFrom(yearStart, rentRateOfField(run, record.leaseSingle(lease_single::rentOfLeaseYear(j)), lookup,
+    rents.changeFrom(yearStart, rentRateOfField(run, record.leaseSingle(lease_single::rentOfLeaseYear(row)), lookup,
                                                 compoundsAt(run.settings, lookup)));
-    yearEnd += 12;
   }
   const float growth = record.leaseSingle(lease_single::kRentGrowth);
-  if (growth != 0.0f) growAtAnniversaries(run, rents, yearEnd + 1, anniversary, growth, true);
+  if (growth != 0.0f)
+    growAtAnniversaries(run, rents, rows.rowEnd(listed) + 1, monthOfYear(months.unclamped_last), growth, true);
   return rents;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "compute/lease_terms.h"
+#include "shared/analysis_calendar.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
 #include "tenants/tenant_pages.h"
@@ -23,27 +25,30 @@ constexpr int kMostRows = 12;
 
 // ------------------------------------------------------- rent per lease year
 
-// The lease years of the table: each ends in the month of the lease end.
+// The lease years of the table, as the computation applies the rents: each
+// ends in the month of the lease end, counted from the lease's own begin;
+// the first row is the lease year in force at the analysis start (or the
+// first lease year, for a lease that begins later), so no row names a year
+// that lies wholly before the analysis.
 struct LeaseYears {
-  int month = 0;      // the month every row ends in
-  int firstYear = 0;  // the year the first row ends in
-  int rows = 1;
+  int startYear = 0;
+  LeaseYearRows rows;
+  int rowCount = 1;
+
+  // The month and year row k ends in.
+  YearMonth rowEnd(int row) const {
+    return YearMonth::fromMonthCount(12 * startYear + rows.rowEnd(row) - 1);
+  }
 };
 
-// The first row ends in the first month on or after the lease begin that
-// has the month of the lease end; for a lease that began before the
-// analysis, the first such month on or after the analysis start, so that
-// lease year 1 is the first one the analysis holds and no row names a year
-// that lies wholly before it.
 LeaseYears leaseYearsOf(SharedState& state, const TenantRecord& record) {
-  const YearMonth end = record.leaseEnd();
-  const YearMonth analysisStart{state.start_year(), state.start_month()};
-  YearMonth from = record.leaseBegin();
-  if (from.monthCount() < analysisStart.monthCount()) from = analysisStart;
   LeaseYears years;
-  years.month = end.month;
-  years.firstYear = end.month >= from.month ? from.year : from.year + 1;
-  years.rows = std::clamp(end.year - years.firstYear + 1, 1, kMostRows);
+  years.startYear = state.start_year();
+  const YearMonth begin = record.leaseBegin();
+  const YearMonth end = record.leaseEnd();
+  years.rows = leaseYearRows(monthIndex(begin.year, begin.month, years.startYear),
+                             monthIndex(end.year, end.month, years.startYear), RenewalCalendar::of(state).start_month);
+  years.rowCount = std::clamp(years.rows.rowsToTermEnd(), 1, kMostRows);
   return years;
 }
 
@@ -91,7 +96,7 @@ class RentPerLeaseYearPage {
     return s;
   }
 
-  int rows() const { return years_.rows; }
+  int rows() const { return years_.rowCount; }
   int growthField() const { return rows() + 1; }
   int rowOf(int year) const { return kFirstRow + year - 1; }
 
@@ -134,7 +139,8 @@ class RentPerLeaseYearPage {
     screen.printAt(kFirstRow - 1, kDateColumn - 1, "year ending");
     const std::string unit(rentUnitText(session.state));
     for (int k = 1; k <= rows(); ++k) {
-      screen.printAt(rowOf(k), kDateColumn, formatTemplate("##/###", years_.month, years_.firstYear + k - 1));
+      const YearMonth yearEnd = years_.rowEnd(k);
+      screen.printAt(rowOf(k), kDateColumn, formatTemplate("##/###", yearEnd.month, yearEnd.year));
       screen.printAt(rowOf(k), kRentColumn - 1, " " + fillField(session, 1, kRentWidth) + " Rent " + unit);
     }
     screen.printAt(rowOf(rows()) + 2, kRentColumn, fillField(session, 1, kGrowthWidth) + "    Final Growth Rate");
