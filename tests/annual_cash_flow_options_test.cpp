@@ -6,6 +6,7 @@
 #include "background/noi_series.h"
 #include "background/store_map.h"
 #include "cashflow/projection_file.h"
+#include "compute_test_support.h"
 #include "reports/report_questions.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
@@ -27,14 +28,7 @@ struct AnnualCashFlowOptionsTest : ::testing::Test {
   ResidentStore& store = m.session.store;
 
   AnnualCashFlowOptionsTest() {
-    state.project_designator = "AB12";
-    state.start_year() = 95;
-    state.start_month() = 1;
-    state.analysis_years() = 3;
-    state.tenant_count() = 2;
-    state.tenant_order[1] = 1;
-    state.tenant_order[2] = 2;
-    store.put(sm::kProjectTitle, "SUNSET PLAZA");
+    test::sunsetPlazaProject(state, store);
     TenantFile file = TenantFile::ofProject(m.session);
     file.write(1, tenant("ACME HARDWARE", 12000, 1, 2));
     file.write(2, tenant("BOOK NOOK", 6000, 0, 0));
@@ -66,15 +60,7 @@ struct AnnualCashFlowOptionsTest : ::testing::Test {
     return text.substr(0, text.find("\r\n"));
   }
   std::vector<std::string> recordLines() {
-    const std::string text = projection();
-    std::vector<std::string> lines;
-    std::size_t from = text.find("\r\n") + 2;
-    while (from < text.size()) {
-      const std::size_t end = text.find("\r\n", from);
-      lines.push_back(text.substr(from, end - from));
-      from = end + 2;
-    }
-    return lines;
+    return test::linesAfterHeader(projection());
   }
 };
 

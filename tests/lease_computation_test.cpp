@@ -496,28 +496,42 @@ TenantRecord flatLease(int beginYear, int endYear, float area, float rent) {
   return record;
 }
 
+// A project TEST on records 1, 2, ...: tenant t (t = 1..tenants) is the base
+// record t, the records after them option records.
+void writeTenants(LeaseFixture& f, std::vector<TenantRecord> records, int tenants) {
+  SharedState& s = f.state();
+  s.project_designator = "TEST";
+  s.tenant_count() = static_cast<std::int16_t>(tenants);
+  for (int t = 1; t <= tenants; ++t) {
+    s.tenant_order[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(t);
+    records[static_cast<std::size_t>(t - 1)].setTenantNumber(t);
+  }
+  TenantFile file = TenantFile::ofProject(f.m.session);
+  for (std::size_t i = 0; i < records.size(); ++i) file.write(static_cast<int>(i + 1), records[i]);
+}
+
+// A monthly revenue file computation to the end of lastYear.
+void askMonthlyRevenueFile(LeaseFixture& f, int lastYear) {
+  SharedState& s = f.state();
+  s.pending_mode() = mode::MONTHLY_COMPUTE;
+  s.caller_code() = mode::MONTHLY_REVENUE_FILE;
+  s.monthly_revenue_last_year() = static_cast<std::int16_t>(lastYear);
+  s.recompute_flag() = 1;
+}
+
 TEST(LeaseComputationEngineRun, OptionChainAndRenewalThroughTheComputation) {
   // Monthly revenue file to 1991 (window: month 24); horizon month 36.
   // Tenant 1: base lease 1990 at $12 on 1,000 sq ft, option 1 (record 3)
   // 1991 at $15, then a one-year renewal at market rate 1 ($18) in 1992.
   // Tenant 2: 1990 and 1991 at $20 on 500 sq ft.
   LeaseFixture f(90, 1, 2);
+  askMonthlyRevenueFile(f, 91);
   SharedState& s = f.state();
-  s.project_designator = "TEST";
-  s.tenant_count() = 2;
-  s.tenant_order[1] = 1;
-  s.tenant_order[2] = 2;
-  s.pending_mode() = mode::MONTHLY_COMPUTE;
-  s.caller_code() = mode::MONTHLY_REVENUE_FILE;
-  s.monthly_revenue_last_year() = 91;
-  s.recompute_flag() = 1;
   f.marketRate(1, 18.0f);
 
   TenantRecord base = flatLease(90, 90, 1000.0f, 12.0f);
-  base.setTenantNumber(1);
   base.setNextOption(3);
-  TenantRecord other = flatLease(90, 91, 500.0f, 20.0f);
-  other.setTenantNumber(2);
+  const TenantRecord other = flatLease(90, 91, 500.0f, 20.0f);
   TenantRecord option = flatLease(91, 91, 1000.0f, 15.0f);
   option.setStatus(TenantRecordStatus::OPTION_RECORD);
   option.setOptionNumber(1);
@@ -525,13 +539,11 @@ TEST(LeaseComputationEngineRun, OptionChainAndRenewalThroughTheComputation) {
   option.setRenewal(0, renewal_attribute::kTermLength, 1.0f);
   option.setRenewal(0, renewal_attribute::kRentMethod, 1.0f);
   option.setRenewal(1, renewal_attribute::kRentMethod, -1.0f);
-  TenantFile file = TenantFile::ofProject(f.m.session);
-  file.write(1, base);
-  file.write(2, other);
-  file.write(3, option);
+  writeTenants(f, {base, other, option}, 2);
 
   EXPECT_EQ(f.m.runProgram("LRCOMP"), "LRCOMP2");
 
+  TenantFile file = TenantFile::ofProject(f.m.session);
   const TenantRecord base1 = file.read(1);
   const TenantRecord option1 = file.read(3);
   const TenantRecord tenant2 = file.read(2);
@@ -571,29 +583,6 @@ TenantRecord optionYear(int year, float rent, int k, int previous, int next) {
   record.setPreviousRecord(previous);
   record.setNextOption(next);
   return record;
-}
-
-// A project TEST on records 1, 2, ...: tenant t (t = 1..tenants) is the base
-// record t, the records after them option records.
-void writeTenants(LeaseFixture& f, std::vector<TenantRecord> records, int tenants) {
-  SharedState& s = f.state();
-  s.project_designator = "TEST";
-  s.tenant_count() = static_cast<std::int16_t>(tenants);
-  for (int t = 1; t <= tenants; ++t) {
-    s.tenant_order[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(t);
-    records[static_cast<std::size_t>(t - 1)].setTenantNumber(t);
-  }
-  TenantFile file = TenantFile::ofProject(f.m.session);
-  for (std::size_t i = 0; i < records.size(); ++i) file.write(static_cast<int>(i + 1), records[i]);
-}
-
-// A monthly revenue file computation to the end of lastYear.
-void askMonthlyRevenueFile(LeaseFixture& f, int lastYear) {
-  SharedState& s = f.state();
-  s.pending_mode() = mode::MONTHLY_COMPUTE;
-  s.caller_code() = mode::MONTHLY_REVENUE_FILE;
-  s.monthly_revenue_last_year() = static_cast<std::int16_t>(lastYear);
-  s.recompute_flag() = 1;
 }
 
 TEST(LeaseComputationEngineRun, DamagedRecordInTheMiddleOfTheFileFailsAloneAndIsListed) {

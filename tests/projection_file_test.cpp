@@ -7,6 +7,7 @@
 
 #include "background/noi_series.h"
 #include "background/store_map.h"
+#include "compute_test_support.h"
 #include "rent_roll_project.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_record.h"
@@ -37,16 +38,9 @@ struct ProjectionFileTest : ::testing::Test {
   ResidentStore& store = machine.session.store;
 
   ProjectionFileTest() {
-    state.project_designator = "AB12";
-    state.start_year() = 95;
-    state.start_month() = 1;
-    state.analysis_years() = 3;
-    state.tenant_count() = 2;
-    state.tenant_order[1] = 1;
-    state.tenant_order[2] = 2;
+    test::sunsetPlazaProject(state, store);
     state.misc_income_count() = 1;
     state.expense_count() = 2;
-    store.put(sm::kProjectTitle, "SUNSET PLAZA");
     store.put(sm::kGlobalRecoveryReferenceNames.name(1), "REAL ESTATE TAX");
     store.put(sm::kMiscIncomeNames.name(1), "PARKING");
     store.put(sm::kExpenseReferenceNames.name(1), "UTILITIES");
@@ -129,15 +123,7 @@ struct ProjectionFileTest : ::testing::Test {
 
   // The records' lines without the header, for the tests of single lines.
   std::vector<std::string> recordLines(const ProjectionChoice& choice, ProjectionAccumulator accumulator = {}) {
-    const std::string text = writeFile(choice, std::move(accumulator));
-    std::vector<std::string> lines;
-    std::size_t from = text.find("\r\n") + 2;
-    while (from < text.size()) {
-      const std::size_t end = text.find("\r\n", from);
-      lines.push_back(text.substr(from, end - from));
-      from = end + 2;
-    }
-    return lines;
+    return test::linesAfterHeader(writeFile(choice, std::move(accumulator)));
   }
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "background/store_map.h"
+#include "compute_test_support.h"
 #include "rent_roll_project.h"
 #include "shared/screen_conventions.h"
 #include "tenants/tenant_file.h"
@@ -314,12 +315,7 @@ TEST(RentRollLines, SubtotalAndTotalLines) {
 // year 2: tenant 1 is in its base lease, tenant 2 expired, tenant 3 in its
 // first renewal and tenant 4 in its option record (record 5).
 
-const std::vector<std::string> kColumnHeadings{
-    "          TENANT/",
-    "  LEASE TYPE AND DATES/  BASE RENT/  OVERAGE/ SALES(000)/ RECOVERIES/ REVENUE/",
-    "        SQUARE FEET        PER SF     PER SF     PER SF     PER SF     PER SF",
-    "  ---------------------- ---------- ---------- ---------- ---------- ----------",
-};
+const std::vector<std::string>& kColumnHeadings = test::rentRollColumnHeadings();
 
 std::vector<std::string> headingLines() {
   std::vector<std::string> lines{"", "", "", blanks(34) + "TEST PROJECT", blanks(29) + "RENT ROLL AS OF  6/1996",

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "background/store_map.h"
+#include "compute_test_support.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_record.h"
 #include "test_support.h"
@@ -85,7 +86,7 @@ void prepareComputedProject(const fs::path& driveC) {
 // ended in December 1992 and it has no renewals, so only GAMMA TRADING is in
 // occupancy: 15,750 over 1,000 square feet, 15.75 per square foot.
 std::string expectedRentRoll() {
-  const std::vector<std::string> lines{
+  std::vector<std::string> lines{
       "",
       "",
       "",
@@ -96,10 +97,10 @@ std::string expectedRentRoll() {
       "",
       "",
       "",
-      "          TENANT/",
-      "  LEASE TYPE AND DATES/  BASE RENT/  OVERAGE/ SALES(000)/ RECOVERIES/ REVENUE/",
-      "        SQUARE FEET        PER SF     PER SF     PER SF     PER SF     PER SF",
-      "  ---------------------- ---------- ---------- ---------- ---------- ----------",
+  };
+  const std::vector<std::string>& headings = test::rentRollColumnHeadings();
+  lines.insert(lines.end(), headings.begin(), headings.end());
+  lines.insert(lines.end(), {
       "",
       "  #  1 - SUITE G-1     ",
       "  GAMMA TRADING     ",
@@ -109,7 +110,7 @@ std::string expectedRentRoll() {
       "                  TOTALS     15,750          0          0          0     15,750",
       "                1,000 SF      15.75       0.00       0.00       0.00      15.75",
       spaces(24) + " ========== ========== ========== ========== ==========",
-  };
+  });
   return test::crlfText(lines) + test::crlfText(std::vector<std::string>(66 - lines.size()));
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "background/store_map.h"
+#include "compute_test_support.h"
 #include "shared/program_registry.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_record.h"
@@ -124,7 +125,7 @@ std::vector<RoadStep> roadToTheRentRoll() {
 // Heading options 1, 1, 1: the designator, the revision stamp of the
 // background file and the date line, both 8 July 1993 09:05.
 std::string expectedRentRoll() {
-  const std::vector<std::string> lines{
+  std::vector<std::string> lines{
       "",
       "",
       "",
@@ -137,10 +138,10 @@ std::string expectedRentRoll() {
       "",
       "",
       "",
-      "          TENANT/",
-      "  LEASE TYPE AND DATES/  BASE RENT/  OVERAGE/ SALES(000)/ RECOVERIES/ REVENUE/",
-      "        SQUARE FEET        PER SF     PER SF     PER SF     PER SF     PER SF",
-      "  ---------------------- ---------- ---------- ---------- ---------- ----------",
+  };
+  const std::vector<std::string>& headings = test::rentRollColumnHeadings();
+  lines.insert(lines.end(), headings.begin(), headings.end());
+  lines.insert(lines.end(), {
       "",
       "  #  1 - SUITE 100     ",
       "  ALPHA OFFICES     ",
@@ -155,7 +156,7 @@ std::string expectedRentRoll() {
       "                  TOTALS     42,900          0          0          0     42,900",
       "                3,500 SF      12.26       0.00       0.00       0.00      12.26",
       spaces(24) + " ========== ========== ========== ========== ==========",
-  };
+  });
   // 30 lines used: empty lines fill the 66-line page.
   return crlfText(lines) + crlfText(std::vector<std::string>(66 - lines.size()));
 }

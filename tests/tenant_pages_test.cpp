@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "background/store_map.h"
-#include "shared/screen_files.h"
 #include "tenants/tenant_file.h"
+#include "tenant_test_support.h"
 #include "test_support.h"
 
 namespace lr {
@@ -17,12 +16,6 @@ namespace {
 
 using Status = TenantRecordStatus;
 using P = TenantPage;
-
-const screen_files::ScreenFileImages& shippedScreenFiles() {
-  static const screen_files::ScreenFileImages files =
-      screen_files::buildScreenFiles(std::filesystem::path(LR_SOURCE_DIR) / "data" / "screens");
-  return files;
-}
 
 // ------------------------------------------------------------ the sequence
 
@@ -121,15 +114,8 @@ class TenantPagesTest : public ::testing::Test {
   std::optional<ScreenPageEngine> engine;
 
   TenantPagesTest() {
-    const auto& files = shippedScreenFiles();
-    m.drives.replaceFile("C:LRSCREEN.IMG", files.image);
-    m.drives.replaceFile("C:LRSCREEN.TBL", files.fields);
-    m.drives.replaceFile("C:LRSCREEN.MSG", files.help);
-    state.project_designator = "ABCD";
-    state.start_year() = 90;
-    state.start_month() = 1;
-    state.analysis_years() = 10;
-    state.min_rent_unit() = 1;
+    test::installScreenFiles(m);
+    test::setTenantProject(state);
     state.entry_mode() = mode::UPDATE_ENTRY;
     entry.menu_choice = TenantMenuChoice::UPDATE;
     entry.current_tenant = 1;
@@ -542,7 +528,7 @@ TEST_F(TenantPagesTest, RenewalTermInsertAndDeleteMoveOnlyTheTerms) {
 }
 
 TEST_F(TenantPagesTest, RenewalTermHelpNamesTheRulesThatTakeAReference) {
-  const auto& files = shippedScreenFiles();
+  const auto& files = test::shippedScreenFiles();
   const std::string help(files.help.begin() + 10 * 1520, files.help.begin() + 11 * 1520);  // page 11
   EXPECT_NE(help.find("rule 1 and rules 3 and 4 take the market"), std::string::npos);
   EXPECT_NE(help.find("a market amount of 0"), std::string::npos);

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "background/store_map.h"
 #include "platform/dos_error.h"
-#include "shared/screen_files.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_menus.h"
 #include "tenants/tenant_record.h"
 #include "tenants/tenant_save.h"
+#include "tenant_test_support.h"
 #include "test_support.h"
 
 namespace lr {
@@ -21,12 +20,6 @@ using Status = TenantRecordStatus;
 constexpr std::size_t kRecordBytes = 4352;
 const char* const kTenantFile = "C:ABCD.LRT";
 const char* const kBackgroundFile = "C:ABCD.LRS";
-
-const screen_files::ScreenFileImages& shippedScreenFiles() {
-  static const screen_files::ScreenFileImages files =
-      screen_files::buildScreenFiles(std::filesystem::path(LR_SOURCE_DIR) / "data" / "screens");
-  return files;
-}
 
 // Keys that move the MAIN TENANT MENU's cursor from its first row (7) to a row.
 std::string toMenuRow(int row) {
@@ -67,15 +60,8 @@ class TenantProgramTest : public ::testing::Test {
   SharedState& state = m.session.state;
 
   TenantProgramTest() {
-    const auto& files = shippedScreenFiles();
-    m.drives.replaceFile("C:LRSCREEN.IMG", files.image);
-    m.drives.replaceFile("C:LRSCREEN.TBL", files.fields);
-    m.drives.replaceFile("C:LRSCREEN.MSG", files.help);
-    state.project_designator = "ABCD";
-    state.start_year() = 90;
-    state.start_month() = 1;
-    state.analysis_years() = 10;
-    state.min_rent_unit() = 1;
+    test::installScreenFiles(m);
+    test::setTenantProject(state);
     state.sales_volume_unit() = 1;
     state.max_tenants = 400;
   }
@@ -97,6 +83,24 @@ class TenantProgramTest : public ::testing::Test {
     state.tenant_count() = static_cast<std::int16_t>(tenants.size());
     TenantSortLists lists(m.session.store, tenantFile);
     for (const SortList list : kSortLists) lists.setEntries(list, entries);
+  }
+
+  // The tenants as addTenants puts them, tenant 1 with options 1 and 2 in
+  // records 2 and 3.
+  void addTenantsWithTwoOptions(std::vector<TenantRecord> tenants) {
+    tenants[0].setNextOption(2);
+    addTenants(tenants);
+    TenantRecord first = baseTenant("TENANT 01", 95, 1, 95, 12);
+    first.setStatus(Status::OPTION_RECORD);
+    first.setPreviousRecord(1);
+    first.setNextOption(3);
+    first.setOptionNumber(1);
+    TenantRecord second = first;
+    second.setPreviousRecord(2);
+    second.setNextOption(0);
+    second.setOptionNumber(2);
+    file().write(2, first);
+    file().write(3, second);
   }
 
   std::vector<TenantRecord> numberedTenants(int count) {
@@ -664,20 +668,7 @@ TEST_F(TenantProgramTest, UpdatesATenantAndAsksForTheReport) {
 }
 
 TEST_F(TenantProgramTest, SpeculativeRenewalsFreeTheOptionChainAndClearTheLink) {
-  std::vector<TenantRecord> tenants = numberedTenants(1);
-  tenants[0].setNextOption(2);
-  addTenants(tenants);
-  TenantRecord first = baseTenant("TENANT 01", 95, 1, 95, 12);
-  first.setStatus(Status::OPTION_RECORD);
-  first.setPreviousRecord(1);
-  first.setNextOption(3);
-  first.setOptionNumber(1);
-  TenantRecord second = first;
-  second.setPreviousRecord(2);
-  second.setNextOption(0);
-  second.setOptionNumber(2);
-  file().write(2, first);
-  file().write(3, second);
+  addTenantsWithTwoOptions(numberedTenants(1));
 
   const std::string keys = toMenuRow(9) + "{ENTER}{ENTER}1{ENTER}" +
                            // Ctrl-End to the option page, speculative renewals; a 5 years 6
@@ -696,20 +687,8 @@ TEST_F(TenantProgramTest, SpeculativeRenewalsFreeTheOptionChainAndClearTheLink) 
 
 TEST_F(TenantProgramTest, ExpiringATenantWithTwoOptionsFreesBoth) {
   std::vector<TenantRecord> tenants = numberedTenants(1);
-  tenants[0].setNextOption(2);
   tenants[0].setRenewal(0, renewal_attribute::kTermLength, 5.0f);
-  addTenants(tenants);
-  TenantRecord first = baseTenant("TENANT 01", 95, 1, 95, 12);
-  first.setStatus(Status::OPTION_RECORD);
-  first.setPreviousRecord(1);
-  first.setNextOption(3);
-  first.setOptionNumber(1);
-  TenantRecord second = first;
-  second.setPreviousRecord(2);
-  second.setNextOption(0);
-  second.setOptionNumber(2);
-  file().write(2, first);
-  file().write(3, second);
+  addTenantsWithTwoOptions(tenants);
 
   const std::string keys =
       toMenuRow(9) + "{ENTER}{ENTER}1{ENTER}" + "{CTRLEND}{DOWN}{ENTER}{DOWN}{ENTER}" + toMenuRow(18) + "{ENTER}";

@@ -60,8 +60,6 @@ constexpr int kYearBoxColumn = 32;
 constexpr int kFirstYearColumn = 54;
 constexpr int kLastYearColumn = 70;
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
-
 ReportSettings optionSettings() {
   ReportSettings settings;
   settings.title = "ANNUAL CASH FLOW REPORT";

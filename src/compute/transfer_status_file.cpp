@@ -63,32 +63,35 @@ std::vector<int> numbersOf(const std::string& text, std::size_t wanted) {
   return numbers;
 }
 
+// The first `wanted` numbers of the file; none when the file is missing or holds fewer.
+std::optional<std::vector<int>> leadingNumbersOfFile(const Drives& drives, const std::string& fileName,
+                                                     std::size_t wanted) {
+  std::string text;
+  try {
+    text = drives.readText(fileName);
+  } catch (const DosError& error) {
+    if (error.number() == dos::kFileNotFound) return std::nullopt;
+    throw;
+  }
+  std::vector<int> numbers = numbersOf(text, wanted);
+  if (numbers.size() < wanted) return std::nullopt;
+  return numbers;
+}
+
 }  // namespace
 
 std::optional<TransferStatusHead> readTransferStatusHead(const Drives& drives, const std::string& fileName) {
-  std::string text;
-  try {
-    text = drives.readText(fileName);
-  } catch (const DosError& error) {
-    if (error.number() == dos::kFileNotFound) return std::nullopt;
-    throw;
-  }
-  const std::vector<int> numbers = numbersOf(text, 5);
-  if (numbers.size() < 5) return std::nullopt;
-  return TransferStatusHead{TransferWindow{numbers[0], numbers[1], numbers[2]}, numbers[3], numbers[4]};
+  const std::optional<std::vector<int>> numbers = leadingNumbersOfFile(drives, fileName, 5);
+  if (!numbers) return std::nullopt;
+  const std::vector<int>& n = *numbers;
+  return TransferStatusHead{TransferWindow{n[0], n[1], n[2]}, n[3], n[4]};
 }
 
 std::optional<TransferWindow> readTransferWindow(const Drives& drives, const std::string& fileName) {
-  std::string text;
-  try {
-    text = drives.readText(fileName);
-  } catch (const DosError& error) {
-    if (error.number() == dos::kFileNotFound) return std::nullopt;
-    throw;
-  }
-  const std::vector<int> numbers = numbersOf(text, 3);
-  if (numbers.size() < 3) return std::nullopt;
-  return TransferWindow{numbers[0], numbers[1], numbers[2]};
+  const std::optional<std::vector<int>> numbers = leadingNumbersOfFile(drives, fileName, 3);
+  if (!numbers) return std::nullopt;
+  const std::vector<int>& n = *numbers;
+  return TransferWindow{n[0], n[1], n[2]};
 }
 
 void writeTransferStatusFile(Drives& drives, const std::string& fileName, const TransferWindow& window,

@@ -64,8 +64,6 @@ struct RentRollChoice {
   RentRollOrder order = RentRollOrder::FILE;
 };
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
-
 ReportSettings rentRollSettings() {
   ReportSettings settings;
   settings.code = "RRL";

@@ -19,8 +19,6 @@ constexpr char kFormFeed = '\f';
 // F10 is looked for between output lines this often (and at every page end).
 constexpr int kWritesBetweenStopChecks = 8;
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
-
 // Trailing blanks cut; a title never typed (zero bytes in the store) counts as blanks.
 std::string trimmedRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
@@ -51,6 +49,8 @@ std::string upperCase(std::string_view text) {
 }
 
 }  // namespace
+
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
 
 // ------------------------------------------------------------ report file
 

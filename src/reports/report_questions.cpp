@@ -14,8 +14,6 @@ namespace {
 constexpr int kFillBlocks = 0;   // fill_strings 0: the shaded block
 constexpr int kUnderscore = 1;   // fill_strings 1: "_", an empty entry is taken
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
-
 int numericFieldCount(std::string_view tmpl) {
   int fields = 0;
   bool inField = false;

@@ -69,31 +69,13 @@ void writeLeasePresentValueEntry(ResidentStore& store, int k, const LeasePresent
 }
 
 LeasePresentValueFile::LeasePresentValueFile(Drives& drives, ResidentStore& store, std::string fileName)
-    : drives_(drives), store_(store), fileName_(std::move(fileName)) {}
+    : RecordFile(drives, store, std::move(fileName), kRecordBytes, lease_pv_layout::kStoreRecord) {}
 
 LeasePresentValueFile LeasePresentValueFile::ofProject(Session& session) {
   return LeasePresentValueFile(session.drives(), session.store, fileNameOf(session.state));
 }
 
 std::string LeasePresentValueFile::fileNameOf(const SharedState& state) { return state.projectFile(".LPV"); }
-
-int LeasePresentValueFile::recordCount() const {
-  return fileSizeInRecords(drives_, fileName_, kRecordBytes).value_or(0);
-}
-
-bool LeasePresentValueFile::holds(int record) const { return record >= 1 && record <= recordCount(); }
-
-void LeasePresentValueFile::loadRecord(int record) {
-  if (!holds(record)) throw DosError(dos::kInputPastEnd, fileName_ + " record " + std::to_string(record));
-  store_.loadRecord(drives_, fileName_, record - 1, kRecordBytes, lease_pv_layout::kStoreRecord);
-}
-
-void LeasePresentValueFile::saveRecord(int record) {
-  if (record < 1 || record > recordCount() + 1) {
-    throw DosError(dos::kBadRecordNumber, fileName_ + " record " + std::to_string(record));
-  }
-  store_.saveRecord(drives_, fileName_, record - 1, kRecordBytes, lease_pv_layout::kStoreRecord);
-}
 
 LeasePresentValueRecord LeasePresentValueFile::read(int record) {
   loadRecord(record);

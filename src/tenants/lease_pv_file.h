@@ -10,6 +10,7 @@
 #include "platform/drives.h"
 #include "shared/resident_store.h"
 #include "shared/shared_state.h"
+#include "tenants/record_file.h"
 #include "tenants/value_codes.h"
 
 // The lease present value file <data drive><designator>.LPV: the expense
@@ -81,7 +82,7 @@ class LeasePresentValueRecord {
 LeasePresentValueEntry readLeasePresentValueEntry(const ResidentStore& store, int k);
 void writeLeasePresentValueEntry(ResidentStore& store, int k, const LeasePresentValueEntry& entry);
 
-class LeasePresentValueFile {
+class LeasePresentValueFile : public RecordFile {
  public:
   static constexpr int kRecordBytes = lease_pv_layout::kRecordBytes;
 
@@ -90,23 +91,10 @@ class LeasePresentValueFile {
   // <data drive><designator>.LPV
   static std::string fileNameOf(const SharedState& state);
 
-  const std::string& fileName() const { return fileName_; }
-  // FILESIZE with record length 260: 0 when the file is missing.
-  int recordCount() const;
-  bool holds(int record) const;
-
-  // Record r (inside the file, error 62 otherwise) into the store work area.
-  void loadRecord(int record);
-  // The store work area as record r, r = 1..recordCount + 1 (error 63
-  // otherwise).
-  void saveRecord(int record);
+  // recordCount: FILESIZE with record length 260. loadRecord and
+  // saveRecord move a record to and from the store work area.
   LeasePresentValueRecord read(int record);
   void write(int record, const LeasePresentValueRecord& expenses);
-
- private:
-  Drives& drives_;
-  ResidentStore& store_;
-  std::string fileName_;
 };
 
 }  // namespace lr

@@ -37,33 +37,13 @@ OptionChain walkOptionChain(int firstRecord, int recordCount, const std::functio
 }
 
 TenantFile::TenantFile(Drives& drives, ResidentStore& store, std::string fileName)
-    : drives_(drives), store_(store), fileName_(std::move(fileName)) {}
+    : RecordFile(drives, store, std::move(fileName), kRecordBytes, store_map::kTenantRecordBuffer) {}
 
 TenantFile TenantFile::ofProject(Session& session) {
   return TenantFile(session.drives(), session.store, fileNameOf(session.state));
 }
 
 std::string TenantFile::fileNameOf(const SharedState& state) { return state.projectFile(".LRT"); }
-
-int TenantFile::recordCount() const { return fileSizeInRecords(drives_, fileName_, kRecordBytes).value_or(0); }
-
-bool TenantFile::holds(int record) const { return record >= 1 && record <= recordCount(); }
-
-void TenantFile::requireInside(int record, int errorNumber) const {
-  if (!holds(record)) throw DosError(errorNumber, fileName_ + " record " + std::to_string(record));
-}
-
-void TenantFile::loadRecord(int record) {
-  requireInside(record, dos::kInputPastEnd);
-  store_.loadRecord(drives_, fileName_, record - 1, kRecordBytes, store_map::kTenantRecordBuffer);
-}
-
-void TenantFile::saveRecord(int record) {
-  if (record < 1 || record > recordCount() + 1) {
-    throw DosError(dos::kBadRecordNumber, fileName_ + " record " + std::to_string(record));
-  }
-  store_.saveRecord(drives_, fileName_, record - 1, kRecordBytes, store_map::kTenantRecordBuffer);
-}
 
 TenantRecord TenantFile::read(int record) {
   loadRecord(record);

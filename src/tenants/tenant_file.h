@@ -8,6 +8,7 @@
 #include "platform/drives.h"
 #include "shared/resident_store.h"
 #include "shared/shared_state.h"
+#include "tenants/record_file.h"
 #include "tenants/tenant_record.h"
 
 // The tenant file <data drive><designator>.LRT: one 4352-byte tenant record
@@ -45,7 +46,7 @@ struct ChainLink {
 // records inside the file.
 OptionChain walkOptionChain(int firstRecord, int recordCount, const std::function<ChainLink(int record)>& readLink);
 
-class TenantFile {
+class TenantFile : public RecordFile {
  public:
   static constexpr int kRecordBytes = tenant_layout::kRecordBytes;
   static constexpr int kHeaderBytes = tenant_layout::kHeaderPeekBytes;
@@ -58,19 +59,10 @@ class TenantFile {
   // <data drive><designator>.LRT
   static std::string fileNameOf(const SharedState& state);
 
-  const std::string& fileName() const { return fileName_; }
+  // recordCount: FILESIZE with record length 4352. loadRecord (read_record)
+  // and saveRecord (write_record) move a record to and from the
+  // TenantRecordBuffer.
 
-  // FILESIZE with record length 4352: 0 when the file is missing.
-  int recordCount() const;
-  // True when record r lies inside the file (1..recordCount).
-  bool holds(int record) const;
-
-  // read_record: record r into the TenantRecordBuffer (error 62 for a
-  // record outside the file).
-  void loadRecord(int record);
-  // write_record: the TenantRecordBuffer as record r, r = 1..recordCount + 1
-  // (one past the end appends; anything else is error 63).
-  void saveRecord(int record);
   // loadRecord, then the buffer as a record.
   TenantRecord read(int record);
   // The record into the buffer, then saveRecord.
@@ -109,13 +101,6 @@ class TenantFile {
   // error 63; a record already vacant is left alone (false), so that no
   // record is ever listed twice.
   bool freeRecord(SharedState& state, int record);
-
- private:
-  void requireInside(int record, int errorNumber) const;
-
-  Drives& drives_;
-  ResidentStore& store_;
-  std::string fileName_;
 };
 
 }  // namespace lr

@@ -257,4 +257,16 @@ void showTenantLimit(Session& session) {
   showLimitMessage(session, 20, 22, formatTemplate("NO MORE TENANTS ALLOWED (### MAX)", session.state.max_tenants));
 }
 
+std::optional<bool> chooseYesOrNo(Session& session, int yesRow, int boxColumn) {
+  flushKeys(session);
+  promptLine(session, 5);
+  for (;;) {
+    const RawSelection selection = boxSelectRaw(session, yesRow, yesRow + 1, boxColumn, yesRow);
+    if (selection.exit == RawSelectExit::Help) continue;
+    if (selection.exit != RawSelectExit::Chosen) return std::nullopt;
+    markBox(session, selection.row, boxColumn);
+    return selection.row == yesRow;
+  }
+}
+
 }  // namespace lr

@@ -78,6 +78,11 @@ void showLimitMessage(Session& session, int row, int column, std::string_view me
 // "NO MORE TENANTS ALLOWED (### MAX)" with max_tenants, at row 20.
 void showTenantLimit(Session& session);
 
+// The "OK ?" choice drawn by the caller: the boxes at boxColumn on yesRow
+// (Yes) and the row below (No), chosen after the type-ahead is emptied, the
+// chosen box marked. True for Yes; nullopt on Esc or F10.
+std::optional<bool> chooseYesOrNo(Session& session, int yesRow, int boxColumn);
+
 // --------------------------------------------------------------- deletion
 
 enum class DeletionOutcome {

@@ -31,15 +31,7 @@ std::optional<bool> confirmed(Session& session) {
   Screen& screen = session.screen();
   screen.printAt(kYesRow, 30, "OK ? [ ] Yes");
   screen.printAt(kYesRow + 1, 35, "[ ] No");
-  flushKeys(session);
-  promptLine(session, 5);
-  for (;;) {
-    const RawSelection selection = boxSelectRaw(session, kYesRow, kYesRow + 1, kConfirmBoxColumn, kYesRow);
-    if (selection.exit == RawSelectExit::Help) continue;
-    if (selection.exit != RawSelectExit::Chosen) return std::nullopt;
-    markBox(session, selection.row, kConfirmBoxColumn);
-    return selection.row == kYesRow;
-  }
+  return chooseYesOrNo(session, kYesRow, kConfirmBoxColumn);
 }
 
 // Every record of the chain from `record` goes on the free list, base first.

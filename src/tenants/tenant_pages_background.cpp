@@ -72,25 +72,9 @@ class BackgroundPage {
     draw();
     for (;;) {
       const PageResult result = input_.engine.run();
-      switch (result.action) {
-        case PageAction::ENTERED:
-          take(result);
-          break;
-        case PageAction::PAGE_DOWN:
-          return PageMove::NEXT;
-        case PageAction::PAGE_UP:
-          return PageMove::PREVIOUS;
-        case PageAction::HOME:
-          return PageMove::FIRST_PAGE;
-        case PageAction::END:
-          return PageMove::SAVE;
-        case PageAction::ESCAPE:
-          return PageMove::ABANDON;
-        case PageAction::RENEWALS:
-          return PageMove::OPTION_PAGE;
-        default:
-          break;
-      }
+      if (const auto move = leavingMove(result.action)) return *move;
+      if (result.action == PageAction::RENEWALS) return PageMove::OPTION_PAGE;
+      if (result.action == PageAction::ENTERED) take(result);
     }
   }
 

@@ -71,6 +71,7 @@ class RenewalTermPage {
     draw();
     for (;;) {
       const PageResult result = input_.engine.run();
+      if (const auto move = leavingMove(result.action)) return *move;
       switch (result.action) {
         case PageAction::ENTERED:
           take(result);
@@ -87,16 +88,6 @@ class RenewalTermPage {
         case PageAction::DELETE:
           deleteTerm();
           break;
-        case PageAction::PAGE_DOWN:
-          return PageMove::NEXT;
-        case PageAction::PAGE_UP:
-          return PageMove::PREVIOUS;
-        case PageAction::HOME:
-          return PageMove::FIRST_PAGE;
-        case PageAction::END:
-          return PageMove::SAVE;
-        case PageAction::ESCAPE:
-          return PageMove::ABANDON;
         default:
           break;
       }
