@@ -160,6 +160,12 @@ TEST_F(ScreenFilesStoreTest, MissingOrShortFilesLeaveTheWorkAreaAsItWas) {
   EXPECT_FALSE(screen_files::loadFieldRecords(m.session, 33, 2));
   EXPECT_EQ(m.session.store.getText(screen_files::kImageArea, 6), "before");
   EXPECT_EQ(screen_files::readDescriptor(m.session.store, 1).row, 7);  // the first record was read
+  // Page 0 and a record before the first name no record: nothing is read.
+  EXPECT_FALSE(screen_files::loadImage(m.session, 0));
+  EXPECT_FALSE(screen_files::loadHelpPage(m.session, -2));
+  EXPECT_FALSE(screen_files::loadFieldRecords(m.session, -1, 1));
+  EXPECT_EQ(m.session.store.getText(screen_files::kImageArea, 6), "before");
+  EXPECT_EQ(screen_files::readDescriptor(m.session.store, 1).row, 7);
   // The files are read from the system drive.
   m.session.state.system_drive = "D:";
   m.drives.addDrive('D');

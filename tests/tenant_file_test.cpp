@@ -388,5 +388,21 @@ TEST_F(TenantFileTest, LeasePresentValueRecordsLieAt260TimesRecordMinusOne) {
   EXPECT_EQ(lpv.recordCount(), 3);
 }
 
+TEST_F(TenantFileTest, ATenantsPresentValueRecordNumberIsCheckedAgainstTheFile) {
+  LeasePresentValueFile lpv = LeasePresentValueFile::ofProject(machine.session);
+  EXPECT_EQ(lpv.recordOfTenant(1.0f), std::nullopt);  // no file yet
+  lpv.write(1, LeasePresentValueRecord{});
+  lpv.write(2, LeasePresentValueRecord{});
+  struct Case {
+    float field;
+    std::optional<int> record;
+  };
+  const Case cases[] = {
+      {1.0f, 1}, {2.0f, 2}, {0.0f, std::nullopt}, {3.0f, std::nullopt}, {-1.0f, std::nullopt},
+      {1.5f, std::nullopt}, {40000.0f, std::nullopt}, {1e30f, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(lpv.recordOfTenant(c.field), c.record) << c.field;
+}
+
 }  // namespace
 }  // namespace lr

@@ -43,8 +43,10 @@ std::string helpFile(const SharedState& state) { return state.systemFile(kHelpFi
 
 namespace {
 
-// Operation 2 of one record; a missing or short file leaves the store as it was.
+// Operation 2 of one record; a missing or short file, or a record number
+// before the first record, leaves the store as it was.
 bool loadRecordQuietly(Session& session, const std::string& file, int record, int length, int offset) {
+  if (record < 0) return false;
   try {
     session.store.loadRecord(session.drives(), file, record, length, offset);
     return true;

@@ -1,6 +1,7 @@
 #include "tenants/lease_pv_file.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dos_error.h"
 #include "shared/session.h"
@@ -80,6 +81,13 @@ std::string LeasePresentValueFile::fileNameOf(const SharedState& state) { return
 LeasePresentValueRecord LeasePresentValueFile::read(int record) {
   loadRecord(record);
   return LeasePresentValueRecord::fromStore(store_);
+}
+
+std::optional<int> LeasePresentValueFile::recordOfTenant(float recordField) const {
+  if (!std::isfinite(recordField) || std::floor(recordField) != recordField) return std::nullopt;
+  const int record = value_codes::wholeCode(recordField);
+  if (!holds(record)) return std::nullopt;
+  return record;
 }
 
 void LeasePresentValueFile::write(int record, const LeasePresentValueRecord& expenses) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -95,6 +96,11 @@ class LeasePresentValueFile : public RecordFile {
   // saveRecord move a record to and from the store work area.
   LeasePresentValueRecord read(int record);
   void write(int record, const LeasePresentValueRecord& expenses);
+
+  // The record that a tenant's S[97] names, when it is a whole number of a
+  // record the file holds; nullopt for 0 (none), a fraction, or a number
+  // outside the file.
+  std::optional<int> recordOfTenant(float recordField) const;
 };
 
 }  // namespace lr
