@@ -88,14 +88,6 @@ YearlySeries combinationFromStore(const ResidentStore& store, int item, InputsVi
 
 }  // namespace
 
-float storableSingle(float value) {
-  if (std::isnan(value)) return 0.0f;
-  const float magnitude = std::fabs(value);
-  if (magnitude > kLargestStorableSingle) return value < 0.0f ? -kLargestStorableSingle : kLargestStorableSingle;
-  if (magnitude < kSmallestStorableSingle) return 0.0f;
-  return value;
-}
-
 int enteredYears(InputsView inputs) {
   return heldCount(inputs[store_map::kEnteredCountElement], store_map::kMaxEnteredYears);
 }

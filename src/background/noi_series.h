@@ -6,6 +6,7 @@
 
 #include "background/store_map.h"
 #include "shared/analysis_calendar.h"
+#include "shared/codec.h"
 #include "shared/resident_store.h"
 
 // The yearly series of the background items (area measures, growth rate
@@ -36,14 +37,10 @@ using YearlySeries = std::array<float, kSeriesYears>;  // position y - 1 is year
 using InputsView = std::span<const float, kInputElements>;
 using SeriesView = std::span<const float, kSeriesYears>;
 
-// The largest magnitude a stored single can hold, (2^24 - 1) x 2^103, and the
-// smallest one it keeps (smaller magnitudes are stored as zero).
-inline constexpr float kLargestStorableSingle = static_cast<float>(0xFFFFFFp103);
-inline constexpr float kSmallestStorableSingle = static_cast<float>(0x1p-128);
-
-// A value as the store can hold it: NaN becomes 0, a magnitude beyond the
-// largest storable single is held at it, one below the smallest becomes 0.
-float storableSingle(float value);
+// The range of a stored single lives with the codec.
+using codec::kLargestStorableSingle;
+using codec::kSmallestStorableSingle;
+using codec::storableSingle;
 
 // ------------------------------------------------ reading an input record
 

@@ -16,8 +16,6 @@ constexpr int kLabelWidth = 24;
 constexpr int kNameWidth = tenant_layout::kNameWidth;
 constexpr std::string_view kUnassigned = "UNASSIGNED";
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
-
 std::string trimmedRight(std::string text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return text;

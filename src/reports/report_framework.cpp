@@ -50,8 +50,6 @@ std::string upperCase(std::string_view text) {
 
 }  // namespace
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
-
 // ------------------------------------------------------------ report file
 
 std::string_view reportCodeOf(std::string_view program) {

@@ -38,9 +38,6 @@ namespace lr {
 
 inline constexpr std::string_view kReportMenu = "LRMENU40";
 
-// `count` blanks (none for a count below 1): the padding of report and question lines.
-std::string blanks(int count);
-
 // ------------------------------------------------------------ report file
 
 // The three-letter code of each report, which names its report file.

@@ -103,4 +103,12 @@ std::string fixedWidth(std::string_view text, std::size_t width) {
   return result;
 }
 
+float storableSingle(float value) {
+  if (std::isnan(value)) return 0.0f;
+  const float magnitude = std::fabs(value);
+  if (magnitude > kLargestStorableSingle) return value < 0.0f ? -kLargestStorableSingle : kLargestStorableSingle;
+  if (magnitude < kSmallestStorableSingle) return 0.0f;
+  return value;
+}
+
 }  // namespace lr::codec

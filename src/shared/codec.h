@@ -14,6 +14,15 @@ inline constexpr std::size_t kIntBytes = 2;
 inline constexpr std::size_t kSingleBytes = 4;
 inline constexpr std::size_t kDoubleBytes = 8;
 
+// The largest magnitude an MBF single can hold, (2^24 - 1) x 2^103, and the
+// smallest one it keeps (smaller magnitudes are stored as zero).
+inline constexpr float kLargestStorableSingle = static_cast<float>(0xFFFFFFp103);
+inline constexpr float kSmallestStorableSingle = static_cast<float>(0x1p-128);
+
+// A value as an MBF single can hold it: NaN becomes 0, a magnitude beyond
+// the largest is held at it, one below the smallest becomes 0.
+float storableSingle(float value);
+
 std::int16_t readInt(std::span<const std::uint8_t> bytes);
 void writeInt(std::span<std::uint8_t> bytes, std::int16_t value);
 

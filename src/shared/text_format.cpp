@@ -713,4 +713,6 @@ std::optional<int> readWholeNumber(std::string_view text) {
   return static_cast<int>(negative ? -value : value);
 }
 
+std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
+
 }  // namespace lr

@@ -110,6 +110,10 @@ double readNumber(std::string_view text);
 // else ("1.5", "1-2", ".", "") is not a whole number.
 std::optional<int> readWholeNumber(std::string_view text);
 
+// `count` blanks (none for a count below 1): the padding of screen, report
+// and file lines.
+std::string blanks(int count);
+
 // Builds one comma-separated line: values separated by single commas, texts
 // in double quotes, numbers as their plain text without the leading blank.
 // A text cannot carry a double quote inside its quotes; each one is written

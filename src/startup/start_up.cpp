@@ -41,7 +41,6 @@ std::string runStartUp(Session& session) {
     return kReturnToOperatingSystem;
   }
   configuration.values->applyTo(state);
-  screen.setMonochrome(state.monitor_type == 0);
 
   state.project_designator = "    ";
   state.store_segment = 1;  // the store lives in the session; any handle will do
