@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/platform.h"
 #include "shared/program_registry.h"
 #include "shared/session.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "cashflow/projection_file.h"
 #include "compute_test_support.h"
 #include "reports/report_questions.h"

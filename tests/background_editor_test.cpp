@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "background/background_file.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "test_support.h"
 

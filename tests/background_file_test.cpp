@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "test_support.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/computation_engine.h"
 #include "compute/monthly_files.h"
 #include "compute/tenant_computation.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/lease_computation.h"
 #include "compute/tenant_computation.h"
 #include "platform/dos_error.h"

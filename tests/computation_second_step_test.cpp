@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "test_support.h"
 
 namespace lr {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "shared/resident_store.h"
 #include "shared/shared_state.h"
 

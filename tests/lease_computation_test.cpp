@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/lease_computation.h"
 #include "compute/lease_terms.h"
 #include "platform/dos_error.h"

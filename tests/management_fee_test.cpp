@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/lease_computation.h"
 #include "compute/management_fee.h"
 #include "compute/renewal_schedule.h"

@@ -7,7 +7,7 @@
 
 #include "background/background_file.h"
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "test_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "test_support.h"
 
 namespace lr::noi_series {

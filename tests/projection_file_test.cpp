@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute_test_support.h"
 #include "rent_roll_project.h"
 #include "tenants/tenant_file.h"

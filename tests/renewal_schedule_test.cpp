@@ -1,7 +1,7 @@
 // The shared renewal schedule: the downtime rule, the months of each renewal and its area.
 #include <gtest/gtest.h>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/renewal_schedule.h"
 #include "platform/dos_error.h"
 #include "test_support.h"

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_record.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 #include "test_support.h"
 
 // A small project that the rent roll and the projection file tests both

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute_test_support.h"
 #include "rent_roll_project.h"
 #include "shared/screen_conventions.h"

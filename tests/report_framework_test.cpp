@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "reports/report_questions.h"
 #include "shared/text_format.h"

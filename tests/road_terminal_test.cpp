@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute_test_support.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_record.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute_test_support.h"
 #include "shared/program_registry.h"
 #include "tenants/tenant_file.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "test_support.h"
 
 namespace lr {

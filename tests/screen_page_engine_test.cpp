@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "shared/screen_files.h"
 #include "test_support.h"
 

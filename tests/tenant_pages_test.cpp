@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "tenants/tenant_file.h"
 #include "tenant_test_support.h"
 #include "test_support.h"

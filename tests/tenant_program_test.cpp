@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_menus.h"

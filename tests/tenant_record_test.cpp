@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "platform/platform.h"
 #include "shared/codec.h"

@@ -8,7 +8,7 @@
 
 #include "background/background_editor_frame.h"
 #include "background/background_file.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "shared/program_registry.h"
 #include "shared/text_format.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "background/background_editor_frame.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "shared/text_format.h"
 
 namespace lr {

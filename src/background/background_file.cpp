@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 
 namespace lr::background_file {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr::noi_series {
 

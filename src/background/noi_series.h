@@ -4,7 +4,7 @@
 #include <optional>
 #include <span>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "shared/analysis_calendar.h"
 #include "shared/codec.h"
 #include "shared/resident_store.h"

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/monthly_files.h"
 #include "platform/dos_error.h"
 #include "shared/text_format.h"

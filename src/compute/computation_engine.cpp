@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/computation_engine.h"
 #include "compute/lease_computation.h"
 #include "compute/monthly_files.h"

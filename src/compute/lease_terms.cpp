@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/dos_error.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 
@@ -43,8 +43,6 @@ float rentRateOfMarketRate(float seriesValue, int minRentUnit) {
 float monthlyRentOf(float rate, float area) { return rate * area / 12.0f; }
 
 // ------------------------------------------------------------ months and series
-
-int monthOfYear(MonthIndex m) { return ((m - 1) % 12 + 12) % 12 + 1; }
 
 float compoundingFraction(MonthIndex m) {
   const int month = monthOfYear(m);
@@ -193,23 +191,6 @@ RentSchedule stepRents(const LeaseRun& run, const TermMonths& months) {
                                         compoundsAt(run.settings, lookup)));
   }
   return rents;
-}
-
-LeaseYearRows leaseYearRows(MonthIndex unclampedFirst, MonthIndex unclampedLast, MonthIndex startMonth) {
-  LeaseYearRows rows;
-  rows.term_first = unclampedFirst;
-  rows.term_last = unclampedLast;
-  const MonthIndex from = std::max(unclampedFirst, startMonth);
-  rows.first_row_end = from + (monthOfYear(unclampedLast) - monthOfYear(from) + 12) % 12;
-  return rows;
-}
-
-int LeaseYearRows::rowOf(MonthIndex m) const {
-  return m <= first_row_end ? 1 : 1 + (m - first_row_end + 11) / 12;
-}
-
-MonthIndex LeaseYearRows::rowStart(int row) const {
-  return row <= 1 ? std::max(term_first, first_row_end - 11) : rowEnd(row - 1) + 1;
 }
 
 RentSchedule leaseYearRents(const LeaseRun& run, const TermMonths& months) {

@@ -46,8 +46,6 @@ float monthlyRentOf(float rate, float area);
 
 // ------------------------------------------------------------ months and series
 
-// The month of the year (1..12) of a month, also before the start year.
-int monthOfYear(MonthIndex m);
 // The fraction of the year that monthly compounding gives month m:
 // ((m MOD 12) - 1) / 12, December 11 / 12.
 float compoundingFraction(MonthIndex m);
@@ -102,37 +100,6 @@ struct TermMonths {
   MonthIndex last = 0;
   bool inAnalysis() const { return first <= last; }
 };
-
-// The lease years of a term whose rents are listed one per lease year, as
-// the minimum rent page shows them and the computation applies them. Every
-// lease year ends in the month of the year in which the term ends, counted
-// from the term's own begin, so a lease that began before the analysis keeps
-// its anniversaries. The list starts with the lease year in force at the
-// analysis start (for a term that begins later, its first lease year): row 1
-// ends in the first such month on or after the later of the term's begin
-// and the analysis start, row k twelve months after row k - 1. Months
-// before row 1's end belong to row 1.
-struct LeaseYearRows {
-  MonthIndex term_first = 0;
-  MonthIndex term_last = 0;
-  MonthIndex first_row_end = 0;
-
-  // The row of month m: 1 up to the first row's end, then one more for
-  // every twelve months after it.
-  int rowOf(MonthIndex m) const;
-  // The month row k ends in.
-  MonthIndex rowEnd(int row) const { return first_row_end + 12 * (row - 1); }
-  // The first month of row k's lease year (row 1: at the earliest the
-  // term's begin).
-  MonthIndex rowStart(int row) const;
-  // The rows from the first to the one that ends with the term (1 when the
-  // term ends within the first row).
-  int rowsToTermEnd() const { return rowOf(term_last); }
-};
-
-// The lease-year rows of a term from its unclamped months and the analysis
-// start month.
-LeaseYearRows leaseYearRows(MonthIndex unclampedFirst, MonthIndex unclampedLast, MonthIndex startMonth);
 
 // A lease term as the computation lays it out.
 struct LeaseTerm {

@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "compute/lease_computation.h"
 #include "compute/project_totals.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 

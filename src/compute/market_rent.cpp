@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 

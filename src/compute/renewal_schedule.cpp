@@ -6,7 +6,7 @@
 
 #include "background/noi_series.h"
 #include "platform/dos_error.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "compute/lease_terms.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 

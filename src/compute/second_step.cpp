@@ -3,7 +3,7 @@
 #include <string>
 
 #include "background/noi_series.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "shared/program_registry.h"
 
 namespace lr {

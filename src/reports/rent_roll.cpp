@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "reports/rent_roll_lines.h"
 #include "reports/report_framework.h"
 #include "reports/report_questions.h"

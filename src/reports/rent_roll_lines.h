@@ -8,7 +8,7 @@
 #include "compute/renewal_schedule.h"
 #include "shared/shared_state.h"
 #include "tenants/tenant_record.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 // The rent roll's figures, worked out without screens: the report date and
 // its analysis year, the order of the tenants, which term of a tenant is in

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "reports/report_output.h"
 #include "shared/text_format.h"
 

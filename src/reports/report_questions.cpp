@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "shared/text_format.h"
 #include "tenants/tenant_file.h"
 

@@ -20,4 +20,23 @@ AnalysisCalendar AnalysisCalendar::of(SharedState& state) {
   return AnalysisCalendar{state.start_year(), state.start_month(), state.fiscal_year_flag() != 0};
 }
 
+int monthOfYear(MonthIndex m) { return ((m - 1) % 12 + 12) % 12 + 1; }
+
+LeaseYearRows leaseYearRows(MonthIndex unclampedFirst, MonthIndex unclampedLast, MonthIndex startMonth) {
+  LeaseYearRows rows;
+  rows.term_first = unclampedFirst;
+  rows.term_last = unclampedLast;
+  const MonthIndex from = std::max(unclampedFirst, startMonth);
+  rows.first_row_end = from + (monthOfYear(unclampedLast) - monthOfYear(from) + 12) % 12;
+  return rows;
+}
+
+int LeaseYearRows::rowOf(MonthIndex m) const {
+  return m <= first_row_end ? 1 : 1 + (m - first_row_end + 11) / 12;
+}
+
+MonthIndex LeaseYearRows::rowStart(int row) const {
+  return row <= 1 ? std::max(term_first, first_row_end - 11) : rowEnd(row - 1) + 1;
+}
+
 }  // namespace lr

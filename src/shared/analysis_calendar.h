@@ -36,6 +36,40 @@ int yearOfMonth(MonthIndex m, int fiscalOffset);
 // looked up: always the calendar form, INT(m x 0.0832639) + 1.
 int seriesYearOfMonth(MonthIndex m);
 
+// The month of the year (1..12) of a month, also before the start year.
+int monthOfYear(MonthIndex m);
+
+// The lease years of a term whose rents are listed one per lease year, as
+// the minimum rent page shows them and the computation applies them. Every
+// lease year ends in the month of the year in which the term ends, counted
+// from the term's own begin, so a lease that began before the analysis keeps
+// its anniversaries. The list starts with the lease year in force at the
+// analysis start (for a term that begins later, its first lease year): row 1
+// ends in the first such month on or after the later of the term's begin
+// and the analysis start, row k twelve months after row k - 1. Months
+// before row 1's end belong to row 1.
+struct LeaseYearRows {
+  MonthIndex term_first = 0;
+  MonthIndex term_last = 0;
+  MonthIndex first_row_end = 0;
+
+  // The row of month m: 1 up to the first row's end, then one more for
+  // every twelve months after it.
+  int rowOf(MonthIndex m) const;
+  // The month row k ends in.
+  MonthIndex rowEnd(int row) const { return first_row_end + 12 * (row - 1); }
+  // The first month of row k's lease year (row 1: at the earliest the
+  // term's begin).
+  MonthIndex rowStart(int row) const;
+  // The rows from the first to the one that ends with the term (1 when the
+  // term ends within the first row).
+  int rowsToTermEnd() const { return rowOf(term_last); }
+};
+
+// The lease-year rows of a term from its unclamped months and the analysis
+// start month.
+LeaseYearRows leaseYearRows(MonthIndex unclampedFirst, MonthIndex unclampedLast, MonthIndex startMonth);
+
 // The calendar of one project: its start and how its years are counted.
 struct AnalysisCalendar {
   int start_year = 0;  // minus 1900

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/drives.h"
 #include "shared/session.h"
 

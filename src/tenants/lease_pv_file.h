@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/drives.h"
 #include "shared/resident_store.h"
 #include "shared/shared_state.h"
 #include "tenants/record_file.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 // The lease present value file <data drive><designator>.LPV: the expense
 // items of the tenants subject to lease present value analysis, one 260-byte

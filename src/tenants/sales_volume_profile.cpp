@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"

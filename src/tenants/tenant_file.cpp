@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "shared/session.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "background/store_map.h"
-#include "tenants/value_codes.h"
+#include "shared/store_map.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 

@@ -5,7 +5,7 @@
 
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr::tenant_page_kit {
 

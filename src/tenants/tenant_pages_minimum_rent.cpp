@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "compute/lease_terms.h"
+#include "shared/analysis_calendar.h"
 #include "shared/analysis_calendar.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
 #include "tenants/tenant_pages.h"
 #include "tenants/tenant_pages_kit.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 
@@ -47,7 +47,7 @@ LeaseYears leaseYearsOf(SharedState& state, const TenantRecord& record) {
   const YearMonth begin = record.leaseBegin();
   const YearMonth end = record.leaseEnd();
   years.rows = leaseYearRows(monthIndex(begin.year, begin.month, years.startYear),
-                             monthIndex(end.year, end.month, years.startYear), RenewalCalendar::of(state).start_month);
+                             monthIndex(end.year, end.month, years.startYear), std::clamp(AnalysisCalendar::of(state).start_month, 1, 12));
   years.rowCount = std::clamp(years.rows.rowsToTermEnd(), 1, kMostRows);
   return years;
 }

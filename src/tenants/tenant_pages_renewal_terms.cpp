@@ -7,7 +7,7 @@
 #include "shared/text_format.h"
 #include "tenants/tenant_pages.h"
 #include "tenants/tenant_pages_kit.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 namespace lr {
 

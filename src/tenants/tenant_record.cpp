@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "shared/codec.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "shared/resident_store.h"
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 // The tenant record: 4352 bytes of lease terms as entered, followed by the
 // yearly results of the computation. Records move whole between the tenant

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "background/background_file.h"
-#include "background/store_map.h"
+#include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "shared/screen_conventions.h"
 #include "tenants/lease_pv_file.h"

@@ -1,4 +1,4 @@
-#include "tenants/value_codes.h"
+#include "shared/value_codes.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "background/store_map.h"
+#include "shared/store_map.h"
 
 #include <cmath>
 
