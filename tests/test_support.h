@@ -40,13 +40,34 @@ inline std::string repeat(std::string_view keys, int times) {
 inline const std::string kShade(1, '\xB1');
 inline const std::string kBoxPrompt = "For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9";
 
+// Drives in memory on which a test can make the replacement of one file, or
+// every write to it, fail with an error number.
+struct TestDrives : MemoryDrives {
+  using MemoryDrives::MemoryDrives;
+
+  // Whole-file replacements of this file fail; "" for none.
+  std::string failReplaceOf;
+  // Every write to this file fails, record writes and replacements alike; "" for none.
+  std::string failWritesTo;
+  int failureNumber = dos::kDiskFull;
+
+  void replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) override {
+    if (name == failReplaceOf || name == failWritesTo) throw DosError(failureNumber, "replace " + std::string(name));
+    MemoryDrives::replaceFile(name, bytes);
+  }
+  void writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    if (name == failWritesTo) throw DosError(failureNumber, "write " + std::string(name));
+    MemoryDrives::writeAt(name, offset, bytes);
+  }
+};
+
 // A whole machine in memory: screen, key script, drives, printer and a clock
 // standing still; the session on it starts as after start-up.
 struct TestMachine {
   Screen screen;
   ScriptKeyboard keyboard;
   FixedClock clock;
-  MemoryDrives drives{&clock, "C"};
+  TestDrives drives{&clock, "C"};
   MemoryPrinter printer;
   Platform platform{screen, keyboard, drives, printer, clock};
   Session session{platform};
