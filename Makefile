@@ -3,6 +3,9 @@ BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 WORKSPACE ?= workspace
 JOBS ?= $(shell nproc)
+# WERROR=ON makes compiler warnings fatal (continuous integration does so);
+# the sanitizer build always treats them as errors.
+WERROR ?= OFF
 
 .PHONY: all build run test sanitize clean
 
@@ -13,6 +16,7 @@ $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G Ninja
 
 build: $(BUILD)/build.ninja
+	@cmake -S . -B $(BUILD) -DLR_WERROR=$(WERROR) >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -26,7 +30,7 @@ test: build
 
 sanitize:
 	@scripts/ensure-tools.sh --with-tmux
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DLR_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DLR_SANITIZE=ON -DLR_WERROR=ON -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 

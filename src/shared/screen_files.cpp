@@ -450,7 +450,9 @@ ScreenFileImages buildScreenFiles(const std::filesystem::path& sourceFolder) {
 
   // Every section of every page source is shipped somewhere, and every page
   // source in the folder is named in the map.
-  for (const auto& [name, page] : pages) {
+  for (const auto& pageEntry : pages) {
+    const std::string& name = pageEntry.first;
+    const auto& page = pageEntry.second;
     auto check = [&](const std::string& section) {
       if (!used.contains({name, section})) {
         throw ScreenSourceError(name + ".txt: [" + section + "] is not named in " + std::string(kRecordMapName));
