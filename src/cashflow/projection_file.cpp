@@ -7,6 +7,7 @@
 #include "background/noi_series.h"
 #include "shared/store_map.h"
 #include "compute/monthly_files.h"
+#include "compute/recovery_names.h"
 #include "platform/dos_error.h"
 #include "shared/text_format.h"
 #include "tenants/tenant_file.h"
@@ -18,10 +19,6 @@ namespace {
 
 namespace sm = store_map;
 
-// The descriptor of a results code: the recovery identifier, or the code.
-inline constexpr int kOtherRecoveriesIdentifier = 400;
-inline constexpr int kCostCenterBase = 200;
-inline constexpr int kGlobalRecoveryBase = 100;
 inline constexpr int kMaxClassLines = 20;
 inline constexpr int kMaxMiscIncomes = 10;
 inline constexpr int kMaxExpenses = 50;
@@ -47,11 +44,6 @@ int checkedRow(int row) {
 int wholeOf(float value) {
   const long long whole = roundHalfAway(static_cast<double>(value));
   return static_cast<int>(std::clamp<long long>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-std::string trimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
 }
 
 // A text for a quoted field: no double quote inside.
@@ -103,24 +95,8 @@ int minimumRentRowOf(const ProjectionChoice& choice, int groups, int tenantNumbe
 
 // The recovery line of results code `code` of a record, by its descriptor.
 int recoveryLineOf(Session& session, const TenantRecord& tenant, int descriptor, ProjectionAccumulator& accumulator) {
-  const ResidentStore& store = session.store;
-  std::optional<std::string> name;
-  if (descriptor == kOtherRecoveriesIdentifier) {
-    return accumulator.otherRecoveriesLine();
-  } else if (descriptor > kCostCenterBase) {
-    const int center = descriptor - kCostCenterBase;
-    if (sm::kCostCenterNames.contains(center)) name = store.get(sm::kCostCenterNames.name(center));
-  } else if (descriptor > kGlobalRecoveryBase) {
-    const int component = descriptor - kGlobalRecoveryBase;
-    if (sm::kGlobalRecoveryReferenceNames.contains(component)) {
-      name = store.get(sm::kGlobalRecoveryReferenceNames.name(component));
-    }
-  } else if (descriptor < 0) {
-    if (-descriptor <= tenant_layout::kRecoveriesPerKind) name = tenant.recoveryName(RecoveryKind::RENEWAL, -descriptor);
-  } else if (descriptor <= tenant_layout::kRecoveriesPerKind) {
-    name = tenant.recoveryName(RecoveryKind::BASE_LEASE, descriptor);
-  }
   // A descriptor that names no recovery is reported with the other recoveries.
+  const std::optional<std::string> name = recoveryIdentifierName(session.store, tenant, descriptor);
   if (!name) return accumulator.otherRecoveriesLine();
   return accumulator.recoveryLineOf(projectionLabel(*name));
 }

@@ -16,11 +16,6 @@ constexpr int kLabelWidth = 24;
 constexpr int kNameWidth = tenant_layout::kNameWidth;
 constexpr std::string_view kUnassigned = "UNASSIGNED";
 
-std::string trimmedRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
-
 // 100 x year + month orders year.month values as the values themselves do.
 int monthKey(YearMonth date) { return 100 * date.year + date.month; }
 

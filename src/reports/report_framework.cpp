@@ -19,12 +19,6 @@ constexpr char kFormFeed = '\f';
 // F10 is looked for between output lines this often (and at every page end).
 constexpr int kWritesBetweenStopChecks = 8;
 
-// Trailing blanks cut; a title never typed (zero bytes in the store) counts as blanks.
-std::string trimmedRight(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
-  return text;
-}
-
 bool isPrinterError(int number) {
   return number == dos::kDeviceTimeout || number == dos::kDeviceFault || number == dos::kOutOfPaper;
 }
@@ -154,7 +148,7 @@ bool ReportFramework::confirm(const ConfirmQuestion& question) {
 
 // --- destination
 
-ReportDestination ReportFramework::chooseDestination() {
+ReportDestination ReportFramework::chooseDestination(const std::function<void(ReportDestination)>& beforeConfirm) {
   const DestinationLayout& layout = settings_.destination;
   Screen& screen = session_.screen();
   for (;;) {
@@ -168,8 +162,9 @@ ReportDestination ReportFramework::chooseDestination() {
     const int startRow = layout.start_row > 0 ? layout.start_row : layout.first_row;
     const int row = boxSelect(session_, layout.first_row, lastRow, layout.box_column, startRow);
     markBox(session_, row, layout.box_column);
-    if (!confirm(layout.confirm)) continue;
     const int choice = row - layout.first_row + 1;
+    if (beforeConfirm) beforeConfirm(static_cast<ReportDestination>(choice));
+    if (!confirm(layout.confirm)) continue;
     const auto chosen = static_cast<ReportDestination>(choice);
     if (choice <= static_cast<int>(ReportDestination::SCREEN)) {
       openDestination(chosen);

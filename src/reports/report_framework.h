@@ -266,8 +266,9 @@ class ReportFramework {
   // --- destination
   // The destination menu, its "Correct" question (No asks again) and the
   // set-up of the chosen destination. Rows of the report's own (extra
-  // entries) are returned without any set-up.
-  ReportDestination chooseDestination();
+  // entries) are returned without any set-up. A report that asks more of a
+  // destination before the question does so in `beforeConfirm`.
+  ReportDestination chooseDestination(const std::function<void(ReportDestination)>& beforeConfirm = {});
   // The set-up of a destination without the menu: page length and figure
   // columns, its message or legend, the printer prompt; the output opened.
   void openDestination(ReportDestination destination);

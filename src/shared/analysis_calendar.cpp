@@ -22,6 +22,13 @@ AnalysisCalendar AnalysisCalendar::of(SharedState& state) {
 
 int monthOfYear(MonthIndex m) { return ((m - 1) % 12 + 12) % 12 + 1; }
 
+std::string_view monthAbbreviation(int month) {
+  static constexpr std::string_view kNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                                "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+  if (month < 1 || month > 12) return "   ";
+  return kNames[month - 1];
+}
+
 LeaseYearRows leaseYearRows(MonthIndex unclampedFirst, MonthIndex unclampedLast, MonthIndex startMonth) {
   LeaseYearRows rows;
   rows.term_first = unclampedFirst;

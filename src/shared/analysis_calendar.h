@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "shared/shared_state.h"
 
 // The months and years of an analysis. Months are numbered from 1 = January
@@ -38,6 +40,9 @@ int seriesYearOfMonth(MonthIndex m);
 
 // The month of the year (1..12) of a month, also before the start year.
 int monthOfYear(MonthIndex m);
+
+// "JAN" .. "DEC" for months 1..12; three blanks for any other number.
+std::string_view monthAbbreviation(int month);
 
 // The lease years of a term whose rents are listed one per lease year, as
 // the minimum rent page shows them and the computation applies them. Every

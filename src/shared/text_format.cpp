@@ -715,4 +715,9 @@ std::optional<int> readWholeNumber(std::string_view text) {
 
 std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(0, count)), ' '); }
 
+std::string trimmedRight(std::string text) {
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  return text;
+}
+
 }  // namespace lr

@@ -114,6 +114,10 @@ std::optional<int> readWholeNumber(std::string_view text);
 // and file lines.
 std::string blanks(int count);
 
+// A stored text with its trailing blanks cut; zero bytes (a text never
+// typed) count as blanks.
+std::string trimmedRight(std::string text);
+
 // Builds one comma-separated line: values separated by single commas, texts
 // in double quotes, numbers as their plain text without the leading blank.
 // A text cannot carry a double quote inside its quotes; each one is written
