@@ -64,6 +64,12 @@ struct LeaseFixture {
   }
 
   void compute(MonthIndex windowEnd = 0) {
+    prepare(windowEnd);
+    computeLease(*tc);
+  }
+
+  // The pass and the record's computation, before anything is computed.
+  void prepare(MonthIndex windowEnd = 0) {
     pass = std::make_unique<ComputationPass>(m.session);
     pass->calendar = AnalysisCalendar::of(state());
     pass->fiscal_offset = pass->calendar.fiscalOffset();
@@ -71,12 +77,12 @@ struct LeaseFixture {
     pass->series = SeriesReferenceTable::of(state());
     pass->writes_monthly_revenue = windowEnd > 0;
     pass->window_end = windowEnd;
+    pass->generate_transfer_files = state().generate_transfer_files() != 0;
     tenant.clear();
     tenant.tenant_number = 1;
     tc = std::make_unique<TenantComputation>(*pass, tenant);
     tc->resetForRecord();
     tc->record = record;
-    computeLease(*tc);
   }
 
   float result(RevenueCode code, int year) const { return tc->R(codeNumber(code), year); }

@@ -1,6 +1,8 @@
 // The lease content of one record: its own term (base lease or option), then its speculative renewals.
 #include "compute/lease_computation.h"
 
+#include "compute/alterations_commissions.h"
+#include "compute/free_rent.h"
 #include "compute/lease_terms.h"
 #include "compute/market_rent.h"
 #include "compute/renewal_schedule.h"
@@ -12,9 +14,12 @@ void computeTermContent(LeaseRun& run, const LeaseTerm& term, const RentSchedule
   tc.term = term.id;
   tc.place.renewal = term.renewal;
 
-  // The minimum rent of the term.
+  // The minimum rent of the term, its free months taken out first.
   fillMinimumRent(run, term, rents);
+  postFreeRent(run, term);
   tc.post(RevenueCode::MINIMUM_RENT, standardField4(RevenueCode::MINIMUM_RENT), term.months.first, term.months.last);
+
+  computeAlterationsAndCommissions(run, term);
 
   run.carry.terms.push_back(TermSpan{term.months.first, term.months.last});
   extendMarketRent(run, term);
@@ -35,6 +40,7 @@ void computeLease(TenantComputation& tc) {
     term.id = tc.record_term;
     term.months = months;
     term.area = run.area;
+    term.free_rent_months = baseFreeRentMonths(run, months.first);
     computeTermContent(run, term, rents);
   }
   rememberTermEnd(run, months.unclamped_last, rents);

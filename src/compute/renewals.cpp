@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compute/free_rent.h"
 #include "compute/lease_terms.h"
 #include "shared/value_codes.h"
 
@@ -20,7 +21,6 @@ constexpr int kHighestRule = 3;
 // Escalation method 2: percentages of the first rent.
 constexpr int kPercentEscalation = 2;
 constexpr int kEscalationSteps = 3;
-constexpr int kMostFreeRentMonths = 999;
 // Years of growth before the analysis that a renewal market amount takes at most.
 constexpr int kMostYearsBeforeAnalysis = 200;
 
@@ -68,20 +68,6 @@ RentSchedule renewalRents(const LeaseRun& run, const RenewalTiming& timing, floa
     if (growth != 0.0f) growAtAnniversaries(run, rents, timing.start, monthOfYear(timing.end), growth, false);
   }
   return rents;
-}
-
-// The free rent months of renewal r: RB(r-1, 10), or the referenced market
-// rate's value at the renewal start plus one half, cut to a whole number.
-int renewalFreeRentMonths(const LeaseRun& run, int r, MonthIndex start) {
-  const float field = rb(run, r - 1, renewal_attribute::kFreeRentMonths);
-  const value_codes::ValueCode code = value_codes::decodeValueCode(field);
-  float months = 0.0f;
-  if (code.kind == ValueKind::AMOUNT) {
-    months = static_cast<float>(value_codes::wholeCode(field));
-  } else if (code.kind == ValueKind::REFERENCE) {
-    months = std::floor(marketSeriesValue(run, code.entry, start, false) + 0.5f);
-  }
-  return static_cast<int>(std::clamp(months, 0.0f, static_cast<float>(kMostFreeRentMonths)));
 }
 
 GrowthRateLookup growthRatesOfRun(const LeaseRun& run) {
@@ -195,7 +181,8 @@ void computeRenewals(LeaseRun& run) {
     term.area = run.area;
     term.went_to_market = rent.went_to_market;
     term.alterations_and_commissions = renewalDowntimeApplies(calendar.downtime_conditional, rent.went_to_market);
-    term.free_rent_months = renewalFreeRentMonths(run, r, timing.first);
+    term.free_rent_months =
+        freeRentMonthsOf(run, rb(run, r - 1, renewal_attribute::kFreeRentMonths), timing.first);
     if (term.months.inAnalysis()) computeTermContent(run, term, rents);
     rememberTermEnd(run, timing.end, rents);
   }
