@@ -9,7 +9,6 @@
 
 #include "shared/store_map.h"
 #include "compute_test_support.h"
-#include "shared/program_registry.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_record.h"
 #include "test_support.h"
@@ -38,17 +37,10 @@ Bytes textBytes(std::string_view text) { return Bytes(text.begin(), text.end());
 
 std::string downs(int count) { return test::repeat("{DOWN}", count); }
 
-// The steps from the first run of the tenant prologue to the MAIN TENANT
-// MENU. The classification codes program comes next on a first run; where it
-// is not there yet, the notice of the dispatcher hands control back to the
-// prologue, which then runs as an update and starts the tenant program.
+// After the first run of the tenant prologue the classification codes
+// program comes; leaving it reaches the MAIN TENANT MENU.
 std::vector<RoadStep> afterTheFirstTenantPrologue() {
-  if (ProgramRegistry::instance().find("LRKYV10")) {
-    return {{"leave the classification codes", "CLASSIFICATION GROUPS AND COST CENTERS", "{UP}{ENTER}"}};
-  }
-  return {{"the classification codes are not there yet", "LRKYV10 is not available yet", " "},
-          {"the tenant prologue once more, as an update", "WARNING:  Updates will cause data already entered",
-           "{ENTER}{ENTER}{ENTER}{ENTER}"}};
+  return {{"leave the classification codes", "CLASSIFICATION GROUPS AND COST CENTERS", "{UP}{ENTER}"}};
 }
 
 // The whole walk. The analysis runs from January 1990 for ten calendar
