@@ -446,6 +446,23 @@ TEST(TerminalKeys, TheReadmeTableOfAlternativeKeysIsWhatTheDecoderDoes) {
 
 // ---------------------------------------------------------------- terminal object
 
+TEST(TerminalObject, WindowTooSmallLinesFitTheWindow) {
+  struct Case {
+    int columns;
+    int rows;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {79, 25, {"The window is 79 x 25 characters. The system needs at least 80 x 25: please", "make the window larger."}},
+      {30, 10, {"The window is 30 x 10", "characters. The system needs", "at least 80 x 25: please make", "the window larger."}},
+      // A word wider than the window is cut.
+      {8, 3, {"The", "window", "is 8 x 3", "characte", "rs. The", "system", "needs at", "least 80", "x 25:", "please", "make the", "window", "larger."}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(windowTooSmallLines(c.columns, c.rows), c.lines) << c.columns << " x " << c.rows;
+  }
+}
+
 TEST(TerminalObject, WithoutCursesRunningNothingIsDrawnAndNoKeyIsRead) {
   Screen screen;
   {

@@ -265,6 +265,14 @@ inline bool waitUntil(const std::function<bool()>& condition) {
 
 // A tmux terminal of 80 x 25 running one of the built programs in a folder
 // of its own; the terminal goes with the object.
+// The window a program starts in under tmux, and the environment it gets
+// ("TERM=xterm", "env -u TERM").
+struct TmuxWindow {
+  int columns = 80;
+  int rows = 25;
+  std::string environment = "TERM=xterm";
+};
+
 class TmuxSession {
  public:
   static bool available() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -276,11 +284,18 @@ class TmuxSession {
 
   const std::filesystem::path& folder() const { return folder_.path; }
 
-  // Starts the program in the folder; false when tmux did not start.
-  bool start(const std::filesystem::path& program) {
-    const std::string command = "tmux new-session -d -s " + name_ + " -x 80 -y 25 'cd " + folder().string() +
-                                " && TERM=xterm LANG=C.UTF-8 LC_ALL=C.UTF-8 " + program.string() + "; sleep 30'";
+  // Starts the program in the folder; false when tmux did not start. When
+  // the program ends, "exit status N" follows what it left on the screen.
+  bool start(const std::filesystem::path& program, const TmuxWindow& window = {}) {
+    const std::string command = "tmux new-session -d -s " + name_ + " -x " + std::to_string(window.columns) +
+                                " -y " + std::to_string(window.rows) + " 'cd " + folder().string() + " && " +
+                                window.environment + " LANG=C.UTF-8 LC_ALL=C.UTF-8 " + program.string() +
+                                "; echo \"exit status $?\"; sleep 30'";
     return std::system(command.c_str()) == 0;
+  }
+  void resize(int columns, int rows) const {
+    std::system(("tmux resize-window -t " + name_ + " -x " + std::to_string(columns) + " -y " + std::to_string(rows))
+                    .c_str());
   }
   std::string screen() const { return commandOutput("tmux capture-pane -p -t " + name_); }
   // Keys in tmux's words ("Enter", "x").

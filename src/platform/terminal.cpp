@@ -191,6 +191,34 @@ constexpr char32_t kFunctionKeyPrefix = 0x0B;  // Ctrl-K
 
 }  // namespace
 
+std::vector<std::string> windowTooSmallLines(int columns, int rows) {
+  const std::string text = "The window is " + std::to_string(columns) + " x " + std::to_string(rows) +
+                           " characters. The system needs at least " + std::to_string(Screen::kColumns) + " x " +
+                           std::to_string(Screen::kRows) + ": please make the window larger.";
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(' ', start);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      lines.push_back(line);
+      line.clear();
+    }
+    // A word wider than the window is cut into pieces that fit.
+    while (word.size() > width) {
+      lines.push_back(word.substr(0, width));
+      word.erase(0, width);
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 int colourPair(int foreground, int background) { return (background & 7) * 8 + (7 - (foreground & 7)); }
 
 int cursesColour(int colour) { return kCursesColours[colour & 7]; }
@@ -415,13 +443,19 @@ void Terminal::start() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
   unicode_ = codeset != nullptr && std::string_view(codeset) == "UTF-8";
-  terminal_ = newterm(nullptr, stdout, stdin);
-  if (terminal_ == nullptr) {
-    const char* type = std::getenv("TERM");
-    throw std::runtime_error(type ? "cannot open the terminal of type " + std::string(type)
-                                  : std::string("cannot open the terminal: TERM is not set"));
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    throw std::runtime_error("TERM is not set: set it to the terminal's type, such as xterm");
   }
+  terminal_ = newterm(nullptr, stdout, stdin);
+  if (terminal_ == nullptr) throw std::runtime_error("cannot open the terminal of type " + std::string(type));
   set_term(terminal_);
+  const char* cursorAddress = tigetstr("cup");
+  if (cursorAddress == nullptr || cursorAddress == reinterpret_cast<char*>(-1)) {
+    stop();
+    throw std::runtime_error("terminal type \"" + std::string(type) +
+                             "\" cannot position the cursor; use one such as xterm");
+  }
   set_escdelay(kEscapeDelayMilliseconds);
   raw();
   noecho();
@@ -501,15 +535,34 @@ void Terminal::drawCell(int row, int column, Cell cell, bool colour) {
   }
 }
 
+bool Terminal::windowTooSmall() const { return LINES < Screen::kRows || COLS < Screen::kColumns; }
+
+void Terminal::showWindowTooSmall() {
+  werase(stdscr);
+  const std::vector<std::string> lines = windowTooSmallLines(COLS, LINES);
+  for (int row = 0; row < LINES && row < static_cast<int>(lines.size()); ++row) {
+    mvwaddnstr(stdscr, row, 0, lines[static_cast<std::size_t>(row)].c_str(), COLS);
+  }
+  if (cursorShape_ != 0) {
+    curs_set(0);
+    cursorShape_ = 0;
+  }
+  // The whole screen is drawn anew once the window is large enough.
+  shownValid_ = false;
+  wrefresh(stdscr);
+}
+
 void Terminal::show(const Screen& screen) {
   if (!running()) return;
+  if (windowTooSmall()) {
+    showWindowTooSmall();
+    return;
+  }
   const bool colour = colour_ && hasColours_ && !screen.monochrome();
   if (colour != shownColour_) shownValid_ = false;
   const int page = screen.visiblePage();
-  const int rows = std::min(Screen::kRows, LINES);
-  const int columns = std::min(Screen::kColumns, COLS);
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
+  for (int row = 0; row < Screen::kRows; ++row) {
+    for (int column = 0; column < Screen::kColumns; ++column) {
       const Cell cell = screen.cellOn(page, row + 1, column + 1);
       Cell& shown = shown_[static_cast<std::size_t>(row * Screen::kColumns + column)];
       if (shownValid_ && shown == cell) continue;
@@ -517,13 +570,11 @@ void Terminal::show(const Screen& screen) {
       shown = cell;
     }
   }
-  // Cells outside a small terminal stay undrawn; a resize redraws everything.
   shownValid_ = true;
   shownColour_ = colour;
 
-  const bool cursorFits = screen.cursorRow() <= LINES && screen.cursorColumn() <= COLS;
   // The tall block cursor where the terminal has one, else its normal cursor.
-  const int shape = screen.cursorVisible() && cursorFits ? 2 : 0;
+  const int shape = screen.cursorVisible() ? 2 : 0;
   if (shape != cursorShape_) {
     if (curs_set(shape) == ERR && shape == 2) curs_set(1);
     cursorShape_ = shape;
@@ -571,13 +622,16 @@ std::optional<std::vector<TerminalInput>> Terminal::readBurst(bool wait) {
   return burst;
 }
 
+void Terminal::takeKeys(const std::vector<TerminalInput>& burst) {
+  const std::vector<Key> keys = decoder_.decode(burst);
+  if (!windowTooSmall()) pending_.insert(pending_.end(), keys.begin(), keys.end());
+}
+
 Key Terminal::readKey() {
   if (!running()) throw std::logic_error("the terminal is not started");
   show(screen_);
   while (pending_.empty()) {
-    if (auto burst = readBurst(true)) {
-      for (const Key& key : decoder_.decode(*burst)) pending_.push_back(key);
-    }
+    if (auto burst = readBurst(true)) takeKeys(*burst);
   }
   const Key key = pending_.front();
   pending_.pop_front();
@@ -590,7 +644,7 @@ std::optional<Key> Terminal::readKeyIfAny() {
   while (pending_.empty()) {
     auto burst = readBurst(false);
     if (!burst) return std::nullopt;
-    for (const Key& key : decoder_.decode(*burst)) pending_.push_back(key);
+    takeKeys(*burst);
   }
   const Key key = pending_.front();
   pending_.pop_front();

@@ -41,6 +41,10 @@ int cursesColour(int colour);
 // as hidden, the blink bit as blink.
 CellStyle styleFor(std::uint8_t attribute, bool colour);
 
+// What a window smaller than the screen shows in its place: the window's
+// size and the size the system needs, in lines that fit its width.
+std::vector<std::string> windowTooSmallLines(int columns, int rows);
+
 // One unit of input as curses delivers it: a character, or the code of a key
 // that curses recognised itself (function and cursor keys).
 struct TerminalInput {
@@ -103,7 +107,8 @@ class Terminal : public Display, public Keyboard {
 
   // Takes over the terminal: raw keys without echo, keypad decoding, a short
   // Esc delay, colours when the terminal has them. Throws std::runtime_error
-  // when the terminal cannot be opened.
+  // with a one-line reason when the terminal cannot be opened or cannot
+  // position the cursor (TERM unset, TERM=dumb).
   void start();
   // Gives the terminal back as it was.
   void stop();
@@ -115,8 +120,10 @@ class Terminal : public Display, public Keyboard {
   bool colour() const { return colour_; }
 
   // Draws the cells that changed since the last time, the cursor and its
-  // visibility. The top left 80 x 25 cells of the terminal show the screen;
-  // a smaller terminal shows what fits.
+  // visibility. The top left 80 x 25 cells of the terminal show the screen.
+  // A smaller window shows the size it needs instead, and the screen again
+  // once it is made large enough; keys typed meanwhile are dropped, since the
+  // user cannot see what they would do.
   void show(const Screen& screen) override;
   void bell() override;
 
@@ -128,7 +135,11 @@ class Terminal : public Display, public Keyboard {
   // Reads input that arrives together; nothing when no input came (only
   // when not waiting), an empty burst when the terminal was resized.
   std::optional<std::vector<TerminalInput>> readBurst(bool wait);
+  // Queues the keys of a burst, unless the window is too small to show them.
+  void takeKeys(const std::vector<TerminalInput>& burst);
   void redrawAll();
+  bool windowTooSmall() const;
+  void showWindowTooSmall();
   void drawCell(int row, int column, Cell cell, bool colour);
   void learnNamedKeys();
 
