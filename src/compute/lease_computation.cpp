@@ -6,6 +6,7 @@
 #include "compute/lease_terms.h"
 #include "compute/market_rent.h"
 #include "compute/renewal_schedule.h"
+#include "compute/retail_sales.h"
 
 namespace lr {
 
@@ -14,12 +15,21 @@ void computeTermContent(LeaseRun& run, const LeaseTerm& term, const RentSchedule
   tc.term = term.id;
   tc.place.renewal = term.renewal;
 
+  // A retail tenant's sales, breakpoints and overage come first: the
+  // postings clear A(m).
+  const bool retail = tc.record.isRetail();
+  if (retail) computeTermSales(run, term, rents);
+
   // The minimum rent of the term, its free months taken out first.
   fillMinimumRent(run, term, rents);
   postFreeRent(run, term);
   tc.post(RevenueCode::MINIMUM_RENT, standardField4(RevenueCode::MINIMUM_RENT), term.months.first, term.months.last);
 
+  // The percentage rent; the recaptures of the record's own term are
+  // prepared with it, taken from its recoveries and posted after them.
+  if (retail) postTermOverage(run, term);
   computeAlterationsAndCommissions(run, term);
+  if (retail) postRecaptures(run, term);
 
   run.carry.terms.push_back(TermSpan{term.months.first, term.months.last});
   extendMarketRent(run, term);

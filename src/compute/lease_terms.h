@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "compute/renewal_schedule.h"
+#include "compute/retail_state.h"
 #include "compute/tenant_computation.h"
 
 // The lease terms of a record and their minimum rent: rent units, market
@@ -141,6 +142,8 @@ struct LeaseCarryOver {
   // of its first month.
   MonthIndex market_rent_covered = 0;
   int market_rent_first_year = 0;
+  // The sales levels of a retail tenant's terms.
+  SalesCarryOver sales;
 };
 
 // The tenant's carry-over, created empty when the tenant has none yet.
@@ -158,6 +161,8 @@ struct LeaseRun {
   // The renewal growth series G(y), as fractions (RB(4,1) / 100 or the
   // referenced growth series / 100).
   Series31 renewal_growth{};
+  // The retail sales computation's work on this record.
+  RetailRecordState retail;
 };
 
 // Market rate k in month m as a rate: the value of its series in the

@@ -140,6 +140,7 @@ void TenantComputation::resetForRecord() {
   stored_results.clear();
   overage_year_totals.fill(0.0f);
   term_minimum_rent.clear();
+  term_sales.clear();
   fee_base.clear();
   fee.clear();
   vacancy_base.clear();

@@ -283,6 +283,10 @@ class TenantComputation {
   Series31 overage_year_totals{};
   // The monthly minimum rent of the term, a copy of A(m) at its code 1 posting.
   MonthlyAmounts term_minimum_rent;
+  // The monthly sales of the term being computed (seasonal, the categories
+  // of a tenant with sales by categories together), over the term's months;
+  // 0 for a tenant without sales. Set before the term's other items.
+  MonthlyAmounts term_sales;
   // The record's management fee and vacancy arrays: fee base FB, fee FE,
   // vacancy base VB and loss VL, months 1..372.
   MonthlyAmounts fee_base;
