@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -373,6 +374,46 @@ TEST_F(ComputationEngine, ChainEndsInTheReportMenuOrTheTransferChain) {
     EXPECT_EQ(next, c.last);
     EXPECT_EQ(state().computation_pass(), 1);
   }
+}
+
+// However many tenants the project has, a pass of the chain opens each of
+// its files the same number of times (the tenant file and the monthly files
+// once) and asks the drive for no file's length record by record.
+TEST_F(ComputationEngine, APassOpensEachFileOnceWhateverTheNumberOfTenants) {
+  using Counts = std::map<std::string, std::pair<int, int>>;  // name: opens, status calls
+  const auto chainCounts = [&](int tenants, const std::vector<std::string>& programs) {
+    std::vector<TenantRecord> records;
+    std::vector<int> order;
+    for (int t = 1; t <= tenants; ++t) {
+      records.push_back(t % 3 == 0 ? optionRecord(1, 5.0f, 0) : baseRecord(t, 100.0f, t % 2));
+      if (t % 3 == 2) records.back().setNextOption(t + 1);
+      if (t % 3 != 0) order.push_back(t);
+    }
+    writeProject(records, order);
+    drives.replaceText("C:AB12FLX.TBL", "  3  90  2\r\n1  0\r\n");
+    state().pending_mode() = 5;
+    state().caller_code() = 0;
+    state().computation_pass() = 0;
+    state().continuation_code() = 0;
+    state().recompute_flag() = 1;
+    drives.resetCounts();
+    for (const std::string& program : programs) run(program);
+    Counts counts;
+    for (const std::string& name : drives.list('C', "*.*")) {
+      counts["C:" + name] = {drives.openCount("C:" + name), drives.statusCount("C:" + name)};
+    }
+    return counts;
+  };
+  const Counts few = chainCounts(3, {"LRCOMP"});
+  EXPECT_EQ(few.at("C:AB12.LRT"), (std::pair<int, int>{1, 0}));
+  EXPECT_EQ(few.at("C:AB12FLX.INP"), (std::pair<int, int>{1, 0}));
+  EXPECT_EQ(few.at("C:AB12FLX.MKT"), (std::pair<int, int>{1, 0}));
+  EXPECT_EQ(few.at("C:AB12FLX.TBL").first, 1);
+  EXPECT_EQ(chainCounts(60, {"LRCOMP"}), few);
+  const std::vector<std::string> chain{"LRCOMP", "LRCOMP2", "LRCONVA5"};
+  (void)chainCounts(3, chain);  // the background file exists from here on
+  const Counts fewInChain = chainCounts(3, chain);
+  EXPECT_EQ(chainCounts(60, chain), fewInChain);
 }
 
 TEST(ComputationPassLogic, MonthlyFilesOfEachPass) {

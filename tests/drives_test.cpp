@@ -229,3 +229,143 @@ TEST(MemoryDrivesTest, FreeSpaceIsCapped) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+using test::dosErrorOf;
+
+Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+std::string textOf(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Both kinds of drive, for the tests that hold for both.
+struct BothDrives {
+  test::TempFolder base;
+  HostDrives host{base.path};
+  MemoryDrives memory{nullptr, "C"};
+  BothDrives() {
+    std::filesystem::create_directories(base.path / "C");
+    host.mapDrive('C', base.path / "C");
+  }
+  std::vector<Drives*> all() { return {&host, &memory}; }
+};
+
+TEST(OpenFiles, ModesReadsWritesAndTheTrackedLength) {
+  BothDrives both;
+  for (Drives* drives : both.all()) {
+    EXPECT_EQ(dosErrorOf([&] { drives->open("C:NONE.DAT", OpenMode::EXISTING); }), dos::kFileNotFound);
+    EXPECT_FALSE(drives->exists("C:NONE.DAT"));
+
+    auto file = drives->open("C:A.DAT", OpenMode::ALWAYS);  // created empty
+    EXPECT_EQ(file->length(), 0u);
+    EXPECT_EQ(drives->fileLength("C:A.DAT"), 0u);
+    file->appendText("HELLO");
+    file->writeAt(8, bytesOf("XY"));  // beyond the end: the gap holds zeros
+    EXPECT_EQ(file->length(), 10u);
+    file->writeAt(1, bytesOf("A"));  // inside: the length stays
+    EXPECT_EQ(file->length(), 10u);
+    EXPECT_EQ(textOf(file->readAt(0, 5)), "HALLO");
+    EXPECT_EQ(file->readAt(8, 100), bytesOf("XY")) << "fewer bytes at the end";
+    EXPECT_TRUE(file->readAt(10, 4).empty());
+    EXPECT_EQ(file->readAt(5, 3), (Bytes{0, 0, 0}));
+    file->flush();
+    EXPECT_EQ(drives->readFile("C:A.DAT"), bytesOf(std::string("HALLO\0\0\0XY", 10)));
+    file->close();
+    file->close();
+    EXPECT_EQ(dosErrorOf([&] { file->length(); }), dos::kBadFileNumber);
+    EXPECT_EQ(dosErrorOf([&] { file->readAt(0, 1); }), dos::kBadFileNumber);
+    EXPECT_EQ(dosErrorOf([&] { file->appendText("x"); }), dos::kBadFileNumber);
+
+    EXPECT_EQ(drives->open("C:A.DAT", OpenMode::EXISTING)->length(), 10u);
+    EXPECT_EQ(drives->open("C:A.DAT", OpenMode::ALWAYS)->length(), 10u) << "an existing file is kept";
+    EXPECT_EQ(drives->open("C:A.DAT", OpenMode::FRESH)->length(), 0u);
+    EXPECT_EQ(drives->fileLength("C:A.DAT"), 0u) << "a fresh file is emptied";
+    EXPECT_EQ(dosErrorOf([&] { drives->open("C:../A.DAT", OpenMode::ALWAYS); }), dos::kBadFileName);
+    EXPECT_EQ(dosErrorOf([&] { drives->open("Q:A.DAT", OpenMode::ALWAYS); }), dos::kDeviceUnavailable);
+  }
+}
+
+// Two files open on one name, and the by-name operations of the drive on a
+// name that is open, all see the same bytes and the same length.
+TEST(OpenFiles, EverythingOpenOnOneNameAgrees) {
+  BothDrives both;
+  for (Drives* drives : both.all()) {
+    drives->replaceText("C:T.LRT", "1234");
+    auto first = drives->open("C:T.LRT", OpenMode::EXISTING);
+    auto second = drives->open("C:T.LRT", OpenMode::EXISTING);
+    first->appendText("56");
+    EXPECT_EQ(second->length(), 6u);
+    EXPECT_EQ(textOf(second->readAt(4, 2)), "56");
+    drives->appendText("C:T.LRT", "78");
+    drives->writeAt("C:T.LRT", 0, bytesOf("A"));
+    EXPECT_EQ(first->length(), 8u);
+    EXPECT_EQ(textOf(first->readAt(0, 8)), "A2345678");
+    EXPECT_EQ(drives->fileLength("C:T.LRT"), 8u);
+    second->close();
+    first->appendText("9");
+    EXPECT_EQ(drives->readText("C:T.LRT"), "A23456789") << "closing one leaves the other open";
+
+    // A whole-file replacement is followed; a deleted file is gone.
+    drives->replaceText("C:T.LRT", "new");
+    EXPECT_EQ(first->length(), 3u);
+    EXPECT_EQ(textOf(first->readAt(0, 3)), "new");
+    drives->remove("C:T.LRT");
+    EXPECT_EQ(dosErrorOf([&] { first->readAt(0, 1); }), dos::kFileNotFound);
+    EXPECT_EQ(dosErrorOf([&] { first->appendText("x"); }), dos::kFileNotFound);
+    EXPECT_FALSE(drives->exists("C:T.LRT"));
+  }
+}
+
+TEST(OpenFiles, FailedWritesGiveTheDriveErrors) {
+  MemoryDrives drives(nullptr, "C");
+  drives.setFreeSpace('C', 10);
+  auto file = drives.open("C:F.DAT", OpenMode::ALWAYS);
+  file->append(Bytes(8, 1));
+  EXPECT_EQ(dosErrorOf([&] { file->append(Bytes(8, 1)); }), dos::kDiskFull);
+  EXPECT_EQ(file->length(), 8u);
+  drives.failWrites('C', dos::kWriteProtected);
+  EXPECT_EQ(dosErrorOf([&] { file->writeAt(0, Bytes(1, 2)); }), dos::kWriteProtected);
+  EXPECT_EQ(dosErrorOf([&] { drives.open("C:NEW.DAT", OpenMode::ALWAYS); }), dos::kWriteProtected);
+  EXPECT_EQ(dosErrorOf([&] { drives.open("C:F.DAT", OpenMode::FRESH); }), dos::kWriteProtected);
+  EXPECT_EQ(drives.open("C:F.DAT", OpenMode::EXISTING)->readAt(0, 8), Bytes(8, 1)) << "still readable";
+  drives.failWrites('C', 0);
+  drives.open("C:F.DAT", OpenMode::FRESH);
+  EXPECT_EQ(drives.freeSpace('C'), 10u) << "an emptied file gives its room back";
+}
+
+TEST(OpenFiles, AFileOnAReadOnlyFolderIsReadButNotWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+  test::TempFolder base;
+  std::filesystem::create_directories(base.path / "C");
+  HostDrives drives(base.path);
+  drives.replaceText("C:KEEP.TXT", "old");
+  std::filesystem::permissions(base.path / "C" / "KEEP.TXT", std::filesystem::perms::owner_read);
+  auto file = drives.open("C:KEEP.TXT", OpenMode::EXISTING);
+  EXPECT_EQ(textOf(file->readAt(0, 3)), "old");
+  EXPECT_EQ(dosErrorOf([&] { file->appendText("new"); }), dos::kWriteProtected);
+  EXPECT_EQ(dosErrorOf([&] { drives.open("C:KEEP.TXT", OpenMode::FRESH); }), dos::kWriteProtected);
+  std::filesystem::permissions(base.path / "C" / "KEEP.TXT", std::filesystem::perms::owner_all);
+}
+
+TEST(OpenFiles, TheMemoryDrivesCountOpensAndStatusCalls) {
+  MemoryDrives drives(nullptr, "C");
+  drives.replaceText("C:C.DAT", "abc");                   // 1
+  (void)drives.readFile("C:C.DAT");                       // 2
+  (void)drives.readAt("C:C.DAT", 0, 1);                   // 3
+  drives.writeAt("C:C.DAT", 0, bytesOf("x"));             // 4
+  drives.appendText("C:C.DAT", "d");                      // 5
+  auto file = drives.open("C:C.DAT", OpenMode::EXISTING);  // 6
+  file->appendText("e");
+  (void)file->readAt(0, 5);
+  (void)file->length();
+  (void)drives.exists("C:C.DAT");
+  (void)drives.stamp("C:C.DAT");
+  EXPECT_EQ(drives.openCount("C:C.DAT"), 6);
+  EXPECT_EQ(drives.statusCount("C:C.DAT"), 2);
+  EXPECT_EQ(drives.openCount("C:OTHER.DAT"), 0);
+  drives.resetCounts();
+  EXPECT_EQ(drives.openCount("C:C.DAT"), 0);
+}
+
+}  // namespace
+}  // namespace lr

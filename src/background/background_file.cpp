@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <span>
 
 #include "shared/store_map.h"
@@ -47,17 +48,24 @@ void writeRecords(Session& session, std::initializer_list<RecordScheme> schemes)
 // drive needs no room for a second copy; any other file is rebuilt whole.
 void writeSmallRecords(Session& session, std::initializer_list<RecordScheme> schemes) {
   const std::string name = fileName(session.state);
-  const auto length = session.drives().fileLength(name);
-  if (!length || !isAcceptedLength(*length)) {
+  std::unique_ptr<OpenFile> file;
+  try {
+    file = session.drives().open(name, OpenMode::EXISTING);
+  } catch (const DosError& error) {
+    if (error.number() != dos::kFileNotFound) throw;
+  }
+  if (!file || !isAcceptedLength(file->length())) {
+    file.reset();
     writeRecords(session, schemes);
     return;
   }
   storeProjectArrays(session);
   for (const RecordScheme& scheme : schemes) {
     for (int record = scheme.first; record <= scheme.last; ++record) {
-      session.drives().writeAt(name, scheme.fileOffset(record), session.store.bytes(scheme.storeOffset(record), scheme.length));
+      file->writeAt(scheme.fileOffset(record), session.store.bytes(scheme.storeOffset(record), scheme.length));
     }
   }
+  file->close();
 }
 
 }  // namespace
@@ -83,18 +91,15 @@ Bytes imageOf(const ResidentStore& store) {
 
 void loadProject(Session& session) {
   const std::string name = fileName(session.state);
-  const auto length = session.drives().fileLength(name);
-  if (!length) throw DosError(dos::kFileNotFound, name);
-  if (*length < kFileBytes) throw DosError(dos::kInputPastEnd, name);
+  const std::unique_ptr<OpenFile> file = session.drives().open(name, OpenMode::EXISTING);
+  if (file->length() < kFileBytes) throw DosError(dos::kInputPastEnd, name);
 
-  for (int record = kMainImageRecords.first; record <= kMainImageRecords.last; ++record) {
-    session.store.loadRecord(session.drives(), name, record, kMainImageRecords.length,
-                             kMainImageRecords.storeOffset(record));
+  for (const RecordScheme& scheme : {kMainImageRecords, kSortListRecords}) {
+    for (int record = scheme.first; record <= scheme.last; ++record) {
+      session.store.loadRecord(*file, record, scheme.length, scheme.storeOffset(record));
+    }
   }
-  for (int record = kSortListRecords.first; record <= kSortListRecords.last; ++record) {
-    session.store.loadRecord(session.drives(), name, record, kSortListRecords.length,
-                             kSortListRecords.storeOffset(record));
-  }
+  file->close();
 
   SharedState& state = session.state;
   session.store.getInts(store_map::kProjectHeader.offset, state.project_header);

@@ -127,8 +127,19 @@ class ComputationEngine {
       screen_.printAt(3, 33, formatTemplate("RECOMPUTATION _##", state_.computation_pass() + 1));
 
     decideMonthlyFiles();
-    if (pass.writes_monthly_revenue) session_.drives().replaceText(monthlyRevenueFileName(state_), "");
-    if (pass.writes_market_rent) session_.drives().replaceText(marketRentFileName(state_), "");
+    // The monthly files are created empty and stay open for the pass.
+    if (pass.writes_monthly_revenue)
+      monthlyRevenueFile_ = session_.drives().open(monthlyRevenueFileName(state_), OpenMode::FRESH);
+    if (pass.writes_market_rent) marketRentFile_ = session_.drives().open(marketRentFileName(state_), OpenMode::FRESH);
+  }
+
+  // The files of the pass closed, each close checked.
+  void closeFiles() {
+    std::unique_ptr<OpenFile> revenue = std::move(monthlyRevenueFile_);
+    std::unique_ptr<OpenFile> market = std::move(marketRentFile_);
+    if (revenue) revenue->close();
+    if (market) market->close();
+    tenantFile_.close();
   }
 
   PassConditions passConditions() const {
@@ -158,11 +169,13 @@ class ComputationEngine {
   // F10: the pass is abandoned where it stands.
   std::string abandonPass() {
     session_.keyboard().clearTrap();
+    closeFiles();
     screen_.clear();
     return std::string(kReportMenu);
   }
 
   std::string endPass() {
+    closeFiles();
     showFailedRecords();
     if (pass_->lease_present_value) return std::string(kReportMenu);
 
@@ -355,7 +368,7 @@ class ComputationEngine {
     // store's arrays and the project totals.
     tc.place.step = step::kMonthlyLines;
     if (pass.writes_monthly_revenue && !tc.monthlyRevenueLines().empty())
-      session_.drives().appendText(monthlyRevenueFileName(state_), tc.monthlyRevenueLines());
+      monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
     if (!pass.lease_present_value) {
       tc.place.step = step::kWriteBack;
       TenantRecord written = tc.record;
@@ -392,9 +405,8 @@ class ComputationEngine {
   }
 
   void writeMarketRentLine(int t) {
-    session_.drives().appendText(marketRentFileName(state_),
-                                 marketRentLine(t, tenant_->market_rent.all(), state_.start_month(),
-                                                state_.analysis_years()));
+    marketRentFile_->appendText(
+        marketRentLine(t, tenant_->market_rent.all(), state_.start_month(), state_.analysis_years()));
   }
 
   // ------------------------------------------------------------ errors
@@ -426,6 +438,8 @@ class ComputationEngine {
   SharedState& state_;
   Screen& screen_;
   TenantFile tenantFile_;
+  std::unique_ptr<OpenFile> monthlyRevenueFile_;
+  std::unique_ptr<OpenFile> marketRentFile_;
   std::unique_ptr<ComputationPass> pass_;
   std::unique_ptr<TenantState> tenant_;
   std::unique_ptr<TenantComputation> tc_;

@@ -1,6 +1,9 @@
 #include "platform/drives.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -132,6 +135,180 @@ void Drives::appendText(std::string_view name, std::string_view text) {
   appendFile(name, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+Bytes OpenFile::readAt(std::uint64_t offset, std::size_t length) {
+  Bytes bytes(length);
+  bytes.resize(readAt(offset, std::span<std::uint8_t>(bytes)));
+  return bytes;
+}
+
+void OpenFile::appendText(std::string_view text) {
+  append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+namespace {
+
+[[noreturn]] void failClosed(std::string_view name) { fail(dos::kBadFileNumber, "file closed:", name); }
+
+}  // namespace
+
+// ------------------------------------------------------- HostDrives open files
+
+// The descriptor and tracked length of a file that one or more OpenFiles
+// hold open; -1 when the file went away by name (replaced by nothing,
+// renamed, deleted) while open.
+struct HostDrives::OpenState {
+  std::string name;
+  fs::path path;
+  int fd = -1;
+  bool writable = false;
+  std::uint64_t length = 0;
+
+  OpenState() = default;
+  OpenState(const OpenState&) = delete;
+  OpenState& operator=(const OpenState&) = delete;
+  ~OpenState() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+namespace {
+
+bool isWriteRefusal(int error) { return error == EACCES || error == EROFS || error == EPERM; }
+
+// Opens a path for reading and writing (read only where writing is refused;
+// writes then fail with error 70), with `flags` added; error 53 for a
+// missing file or one that is not an ordinary file.
+void openDescriptor(int& fd, bool& writable, std::uint64_t& length, const fs::path& path, int flags,
+                    std::string_view name) {
+  writable = true;
+  fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | flags, 0666);
+  if (fd < 0 && isWriteRefusal(errno) && (flags & O_TRUNC) == 0) {
+    const int refusal = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fail(errno == ENOENT ? dosErrorOf(refusal) : dosErrorOf(errno), "cannot open", name);
+    writable = false;
+  }
+  if (fd < 0) fail(errno == EISDIR ? dos::kFileNotFound : dosErrorOf(errno), "cannot open", name);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    fail(dos::kFileNotFound, "cannot open", name);
+  }
+  length = static_cast<std::uint64_t>(info.st_size);
+}
+
+}  // namespace
+
+class HostDrives::HostOpenFile : public OpenFile {
+ public:
+  using State = std::shared_ptr<HostDrives::OpenState>;
+  HostOpenFile(std::string name, State state) : OpenFile(std::move(name)), state_(std::move(state)) {}
+
+  std::uint64_t length() const override { return live().length; }
+
+  std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    const HostDrives::OpenState& state = live();
+    std::size_t done = 0;
+    while (done < into.size()) {
+      const ssize_t got = ::pread(state.fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) fail(dosErrorOf(errno), "cannot read", name());
+      if (got == 0) break;
+      done += static_cast<std::size_t>(got);
+    }
+    return done;
+  }
+
+  void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    HostDrives::writeState(live(), offset, bytes);
+  }
+
+  void flush() override {
+    // Every write has reached the drive when it returns: nothing is held here.
+    (void)live();
+  }
+
+  void close() override {
+    if (!state_) return;
+    State state = std::move(state_);
+    if (state.use_count() == 1 && state->fd >= 0) {
+      const int fd = state->fd;
+      state->fd = -1;
+      if (::close(fd) != 0) fail(dosErrorOf(errno), "cannot close", name());
+    }
+  }
+
+ private:
+  HostDrives::OpenState& live() const {
+    if (!state_) failClosed(name());
+    if (state_->fd < 0) fail(dos::kFileNotFound, "file gone:", name());
+    return *state_;
+  }
+
+  State state_;
+};
+
+void HostDrives::writeState(OpenState& state, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
+  if (!state.writable) fail(dos::kWriteProtected, "cannot write", state.name);
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::pwrite(state.fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int error = put < 0 ? errno : ENOSPC;
+      state.length = std::max(state.length, offset + done);
+      fail(dosErrorOf(error), "cannot write", state.name);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  state.length = std::max(state.length, offset + done);
+}
+
+std::shared_ptr<HostDrives::OpenState> HostDrives::openState(const fs::path& path) const {
+  auto it = open_.find(path.string());
+  if (it == open_.end()) return nullptr;
+  auto state = it->second.lock();
+  if (!state) open_.erase(it);
+  return state;
+}
+
+void HostDrives::reopen(const fs::path& path) const {
+  const auto state = openState(path);
+  if (!state) return;
+  if (state->fd >= 0) ::close(state->fd);
+  state->fd = -1;
+  state->length = 0;
+  try {
+    openDescriptor(state->fd, state->writable, state->length, path, 0, state->name);
+  } catch (const DosError&) {
+    // Gone: the open files of this path fail with error 53 from now on.
+  }
+}
+
+std::unique_ptr<OpenFile> HostDrives::open(std::string_view name, OpenMode mode) {
+  const fs::path path = hostPath(name);
+  std::shared_ptr<OpenState> state = openState(path);
+  if (state && state->fd >= 0) {
+    if (mode == OpenMode::FRESH) {
+      if (!state->writable) fail(dos::kWriteProtected, "cannot create", name);
+      if (::ftruncate(state->fd, 0) != 0) fail(dosErrorOf(errno), "cannot create", name);
+      state->length = 0;
+    }
+    return std::make_unique<HostOpenFile>(std::string(name), state);
+  }
+  const int flags = mode == OpenMode::EXISTING ? 0 : mode == OpenMode::ALWAYS ? O_CREAT : O_CREAT | O_TRUNC;
+  if (!state) {
+    state = std::make_shared<OpenState>();
+    open_[path.string()] = state;
+  }
+  state->name = std::string(name);
+  state->path = path;
+  openDescriptor(state->fd, state->writable, state->length, path, flags, name);
+  return std::make_unique<HostOpenFile>(std::string(name), state);
+}
+
+
 // ---------------------------------------------------------------- HostDrives
 
 HostDrives::HostDrives(fs::path base) : base_(std::move(base)) {}
@@ -178,6 +355,7 @@ std::optional<std::uint64_t> HostDrives::freeSpace(char letter) const {
 std::optional<std::uint64_t> HostDrives::fileLength(std::string_view name) const {
   std::error_code ec;
   const fs::path path = hostPath(name);
+  if (const auto state = openState(path); state && state->fd >= 0) return state->length;
   if (!fs::is_regular_file(path, ec)) return std::nullopt;
   const auto size = fs::file_size(path, ec);
   if (ec) return std::nullopt;
@@ -228,6 +406,7 @@ void closeChecked(std::FILE* file, std::string_view name) {
 
 void HostDrives::writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   const fs::path path = hostPath(name);
+  if (const auto state = openState(path); state && state->fd >= 0) return writeState(*state, offset, bytes);
   std::FILE* file = std::fopen(path.c_str(), "r+b");
   // Only a missing file is created: "w+b" would empty one that exists.
   if (!file && errno == ENOENT) file = std::fopen(path.c_str(), "w+b");
@@ -239,6 +418,7 @@ void HostDrives::writeAt(std::string_view name, std::uint64_t offset, std::span<
   }
   writeAll(file, bytes, name);
   closeChecked(file, name);
+  reopen(path);
 }
 
 void HostDrives::replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) {
@@ -261,14 +441,17 @@ void HostDrives::replaceFile(std::string_view name, std::span<const std::uint8_t
     fs::remove(temporary, ec);
     fail(dos::kWriteProtected, "cannot replace", name);
   }
+  reopen(path);
 }
 
 void HostDrives::appendFile(std::string_view name, std::span<const std::uint8_t> bytes) {
   const fs::path path = hostPath(name);
+  if (const auto state = openState(path); state && state->fd >= 0) return writeState(*state, state->length, bytes);
   std::FILE* file = std::fopen(path.c_str(), "ab");
   if (!file) fail(dosErrorOf(errno), "cannot open", name);
   writeAll(file, bytes, name);
   closeChecked(file, name);
+  reopen(path);
 }
 
 std::vector<std::string> HostDrives::list(char letter, std::string_view pattern) const {
@@ -312,6 +495,8 @@ void HostDrives::rename(std::string_view oldName, std::string_view newName) {
   if (fs::exists(to, ec)) fail(dos::kFileAlreadyExists, "cannot rename to", newName);
   fs::rename(from, to, ec);
   if (ec) fail(dosErrorOf(ec.value()), "cannot rename", oldName);
+  reopen(from);
+  reopen(to);
 }
 
 void HostDrives::remove(std::string_view name) {
@@ -319,6 +504,7 @@ void HostDrives::remove(std::string_view name) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) fail(dos::kFileNotFound, "cannot delete", name);
   if (!fs::remove(path, ec) || ec) fail(dosErrorOf(ec.value()), "cannot delete", name);
+  reopen(path);
 }
 
 // -------------------------------------------------------------- MemoryDrives
@@ -353,6 +539,86 @@ MemoryDrives::FileKey MemoryDrives::key(std::string_view name) const {
   return {parsed.drive, parsed.name};
 }
 
+MemoryDrives::FileKey MemoryDrives::opened(std::string_view name) const {
+  FileKey k = key(name);
+  ++opens_[k];
+  return k;
+}
+
+MemoryDrives::FileKey MemoryDrives::asked(std::string_view name) const {
+  FileKey k = key(name);
+  ++statusCalls_[k];
+  return k;
+}
+
+int MemoryDrives::openCount(std::string_view name) const {
+  auto it = opens_.find(key(name));
+  return it == opens_.end() ? 0 : it->second;
+}
+
+int MemoryDrives::statusCount(std::string_view name) const {
+  auto it = statusCalls_.find(key(name));
+  return it == statusCalls_.end() ? 0 : it->second;
+}
+
+void MemoryDrives::resetCounts() {
+  opens_.clear();
+  statusCalls_.clear();
+}
+
+// An open file of the memory drives works on the drive's file of its name
+// directly, so that every open file of a name sees the same bytes.
+class MemoryDrives::MemoryOpenFile : public OpenFile {
+ public:
+  MemoryOpenFile(std::string name, MemoryDrives& drives, FileKey k)
+      : OpenFile(std::move(name)), drives_(drives), key_(std::move(k)) {}
+
+  std::uint64_t length() const override { return live().bytes.size(); }
+
+  std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+    const Bytes& bytes = live().bytes;
+    if (offset >= bytes.size()) return 0;
+    const std::size_t count = std::min<std::size_t>(into.size(), bytes.size() - offset);
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(offset), count, into.begin());
+    return count;
+  }
+
+  void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+    (void)live();
+    drives_.write(key_, offset, bytes);
+  }
+
+  void flush() override { (void)live(); }
+  void close() override { closed_ = true; }
+
+ private:
+  const File& live() const {
+    if (closed_) failClosed(name());
+    auto it = drives_.files_.find(key_);
+    if (it == drives_.files_.end()) fail(dos::kFileNotFound, "file gone:", name());
+    return it->second;
+  }
+
+  MemoryDrives& drives_;
+  FileKey key_;
+  bool closed_ = false;
+};
+
+std::unique_ptr<OpenFile> MemoryDrives::open(std::string_view name, OpenMode mode) {
+  const FileKey k = opened(name);
+  auto it = files_.find(k);
+  if (it == files_.end()) {
+    if (mode == OpenMode::EXISTING) fail(dos::kFileNotFound, "cannot open", name);
+    checkWritable(k.first, 0);
+    files_[k] = File{Bytes(), nowStamp()};
+  } else if (mode == OpenMode::FRESH) {
+    checkWritable(k.first, 0);
+    if (k.first) free_[k.first] += it->second.bytes.size();
+    it->second = File{Bytes(), nowStamp()};
+  }
+  return std::make_unique<MemoryOpenFile>(std::string(name), *this, k);
+}
+
 void MemoryDrives::checkWritable(char drive, std::size_t growth) const {
   if (auto it = failing_.find(drive); it != failing_.end() && it->second != 0) {
     throw DosError(it->second, "write to drive");
@@ -370,19 +636,19 @@ std::optional<std::uint64_t> MemoryDrives::freeSpace(char letter) const {
 }
 
 std::optional<std::uint64_t> MemoryDrives::fileLength(std::string_view name) const {
-  auto it = files_.find(key(name));
+  auto it = files_.find(asked(name));
   if (it == files_.end()) return std::nullopt;
   return it->second.bytes.size();
 }
 
 Bytes MemoryDrives::readFile(std::string_view name) const {
-  auto it = files_.find(key(name));
+  auto it = files_.find(opened(name));
   if (it == files_.end()) fail(dos::kFileNotFound, "cannot open", name);
   return it->second.bytes;
 }
 
 Bytes MemoryDrives::readAt(std::string_view name, std::uint64_t offset, std::size_t length) const {
-  auto it = files_.find(key(name));
+  auto it = files_.find(opened(name));
   if (it == files_.end()) fail(dos::kFileNotFound, "cannot open", name);
   const Bytes& bytes = it->second.bytes;
   if (offset >= bytes.size()) return {};
@@ -392,7 +658,10 @@ Bytes MemoryDrives::readAt(std::string_view name, std::uint64_t offset, std::siz
 }
 
 void MemoryDrives::writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
-  const FileKey k = key(name);
+  write(opened(name), offset, bytes);
+}
+
+void MemoryDrives::write(const FileKey& k, std::uint64_t offset, std::span<const std::uint8_t> bytes) {
   File& file = files_[k];
   const std::size_t end = offset + bytes.size();
   const std::size_t growth = end > file.bytes.size() ? end - file.bytes.size() : 0;
@@ -411,7 +680,7 @@ void MemoryDrives::writeAt(std::string_view name, std::uint64_t offset, std::spa
 }
 
 void MemoryDrives::replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) {
-  const FileKey k = key(name);
+  const FileKey k = opened(name);
   auto it = files_.find(k);
   const std::size_t old = it == files_.end() ? 0 : it->second.bytes.size();
   checkWritable(k.first, bytes.size());  // the new file is written beside the old one
@@ -420,7 +689,7 @@ void MemoryDrives::replaceFile(std::string_view name, std::span<const std::uint8
 }
 
 void MemoryDrives::appendFile(std::string_view name, std::span<const std::uint8_t> bytes) {
-  const FileKey k = key(name);
+  const FileKey k = opened(name);
   checkWritable(k.first, bytes.size());
   File& file = files_[k];
   file.bytes.insert(file.bytes.end(), bytes.begin(), bytes.end());
@@ -438,7 +707,7 @@ std::vector<std::string> MemoryDrives::list(char letter, std::string_view patter
 }
 
 std::optional<FileStamp> MemoryDrives::stamp(std::string_view name) const {
-  auto it = files_.find(key(name));
+  auto it = files_.find(asked(name));
   if (it == files_.end()) return std::nullopt;
   return it->second.stamp;
 }
@@ -466,12 +735,17 @@ void MemoryDrives::remove(std::string_view name) {
 
 // ------------------------------------------------------------ shared routines
 
+int recordsInLength(std::uint64_t length, int recordLength) {
+  if (recordLength <= 0) return 0;
+  const std::uint64_t records = (length + static_cast<std::uint64_t>(recordLength) - 1) / static_cast<std::uint64_t>(recordLength);
+  return static_cast<int>(records & 0xFFFF);
+}
+
 std::optional<int> fileSizeInRecords(const Drives& drives, std::string_view name, int recordLength) {
   if (recordLength <= 0) return std::nullopt;
   const auto length = drives.fileLength(name);
   if (!length) return std::nullopt;
-  const std::uint64_t records = (*length + static_cast<std::uint64_t>(recordLength) - 1) / static_cast<std::uint64_t>(recordLength);
-  return static_cast<int>(records & 0xFFFF);
+  return recordsInLength(*length, recordLength);
 }
 
 std::vector<std::string> dirList(const Drives& drives, char letter, std::string_view pattern, int limit, int keep) {

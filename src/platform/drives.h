@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -33,6 +34,53 @@ struct FileStamp {
   std::uint16_t date = 0;  // (year - 1980) * 512 + month * 32 + day
   std::uint16_t time = 0;  // hour * 2048 + minute * 32 + seconds / 2
   static FileStamp of(const DateTime& when);
+};
+
+// How a file is opened.
+enum class OpenMode {
+  // An existing file, for reading and writing; a missing file is error 53.
+  // On a drive that takes no writing the file is still opened, and every
+  // write to it is error 70.
+  EXISTING,
+  // As EXISTING, but a missing file is created empty.
+  ALWAYS,
+  // A new empty file for output; a file of that name is emptied.
+  FRESH,
+};
+
+// A file held open by a program that works on it piece by piece. Its length
+// is asked once, when it is opened, and tracked through every write, so that
+// no read or write needs to ask the drive again. Every failure is a DosError
+// with the same number as the by-name operations of the drive give. Two
+// files opened on the same name of one drive share their state: what one
+// writes the other reads, and both know the new length.
+class OpenFile {
+ public:
+  virtual ~OpenFile() = default;  // closes quietly when still open
+
+  const std::string& name() const { return name_; }
+  // Length in bytes.
+  virtual std::uint64_t length() const = 0;
+  // Reads up to into.size() bytes at offset into `into`; returns the number
+  // read (fewer at the end of the file, 0 past it).
+  virtual std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
+  Bytes readAt(std::uint64_t offset, std::size_t length);
+  // Writes at offset, extending a short file; never shortens it.
+  virtual void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+  // Writes at the end of the file.
+  void append(std::span<const std::uint8_t> bytes) { writeAt(length(), bytes); }
+  void appendText(std::string_view text);
+  // Hands everything written so far to the drive.
+  virtual void flush() = 0;
+  // Closes the file, reporting a failure to complete it; any later use is
+  // error 52. Closing twice does nothing.
+  virtual void close() = 0;
+
+ protected:
+  explicit OpenFile(std::string name) : name_(std::move(name)) {}
+
+ private:
+  std::string name_;
 };
 
 // Free space is reported as a whole number of bytes capped at this figure.
@@ -73,6 +121,9 @@ class Drives {
   // Deletes by exact name; a missing file is error 53.
   virtual void remove(std::string_view name) = 0;
 
+  // Opens a file to work on it piece by piece (see OpenFile).
+  virtual std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) = 0;
+
   // Convenience forms for text.
   std::string readText(std::string_view name) const;
   void replaceText(std::string_view name, std::string_view text);
@@ -105,14 +156,25 @@ class HostDrives : public Drives {
   std::optional<FileStamp> stamp(std::string_view name) const override;
   void rename(std::string_view oldName, std::string_view newName) override;
   void remove(std::string_view name) override;
+  std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) override;
 
   // The host path of a DOS name (error 64 or 68 when it has none).
   std::filesystem::path hostPath(std::string_view name) const;
   std::optional<std::filesystem::path> driveFolder(char letter) const;
 
  private:
+  struct OpenState;
+  class HostOpenFile;
+  static void writeState(OpenState& state, std::uint64_t offset, std::span<const std::uint8_t> bytes);
+  // The state of a file open under this path, if any.
+  std::shared_ptr<OpenState> openState(const std::filesystem::path& path) const;
+  // After a file was replaced, renamed or deleted by name: an open file of
+  // that path follows it.
+  void reopen(const std::filesystem::path& path) const;
+
   std::filesystem::path base_;
   std::map<char, std::filesystem::path> mapped_;
+  mutable std::map<std::string, std::weak_ptr<OpenState>> open_;
 };
 
 // Drives held in memory, for tests: the drives that exist and their free
@@ -127,6 +189,13 @@ class MemoryDrives : public Drives {
   void failWrites(char letter, int errorNumber);
   void setStamp(std::string_view name, FileStamp stamp);
 
+  // How often a file was opened: by open() or by one of the by-name reads
+  // and writes, each of which opens the file anew; and how often its length
+  // or stamp was asked by name.
+  int openCount(std::string_view name) const;
+  int statusCount(std::string_view name) const;
+  void resetCounts();
+
   bool driveExists(char letter) const override;
   std::optional<std::uint64_t> freeSpace(char letter) const override;
   std::optional<std::uint64_t> fileLength(std::string_view name) const override;
@@ -139,14 +208,20 @@ class MemoryDrives : public Drives {
   std::optional<FileStamp> stamp(std::string_view name) const override;
   void rename(std::string_view oldName, std::string_view newName) override;
   void remove(std::string_view name) override;
+  std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) override;
 
  private:
+  class MemoryOpenFile;
   struct File {
     Bytes bytes;
     FileStamp stamp;
   };
   using FileKey = std::pair<char, std::string>;
   FileKey key(std::string_view name) const;
+  // key(), counting an open or a status call of the file.
+  FileKey opened(std::string_view name) const;
+  FileKey asked(std::string_view name) const;
+  void write(const FileKey& k, std::uint64_t offset, std::span<const std::uint8_t> bytes);
   void checkWritable(char drive, std::size_t growth) const;
   FileStamp nowStamp() const;
 
@@ -154,7 +229,13 @@ class MemoryDrives : public Drives {
   std::map<char, std::uint64_t> free_;
   std::map<char, int> failing_;
   std::map<FileKey, File> files_;
+  mutable std::map<FileKey, int> opens_;
+  mutable std::map<FileKey, int> statusCalls_;
 };
+
+// The number of records of the given length in a file of `length` bytes,
+// rounded up, as FILESIZE gives it (a 16-bit count).
+int recordsInLength(std::uint64_t length, int recordLength);
 
 // FILESIZE: number of records of the given length in a file, rounded up;
 // nullopt when the file is missing (callers that start from 0 read 0).

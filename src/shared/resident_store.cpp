@@ -78,4 +78,22 @@ void ResidentStore::saveRecord(Drives& drives, std::string_view fileName, int re
   drives.writeAt(fileName, static_cast<std::uint64_t>(recordNumber) * static_cast<std::uint64_t>(recordLength), source);
 }
 
+void ResidentStore::loadRecord(OpenFile& file, int recordNumber, int recordLength, int offset) {
+  auto target = bytes(offset, recordLength);
+  if (recordNumber < 0) throw DosError(dos::kBadRecordNumber, "record " + std::to_string(recordNumber));
+  const std::uint64_t at = static_cast<std::uint64_t>(recordNumber) * static_cast<std::uint64_t>(recordLength);
+  Bytes record;
+  if (at + static_cast<std::uint64_t>(recordLength) <= file.length()) record = file.readAt(at, target.size());
+  if (record.size() != target.size()) {
+    throw DosError(dos::kInputPastEnd, file.name() + " record " + std::to_string(recordNumber));
+  }
+  std::copy(record.begin(), record.end(), target.begin());
+}
+
+void ResidentStore::saveRecord(OpenFile& file, int recordNumber, int recordLength, int offset) const {
+  const auto source = bytes(offset, recordLength);
+  if (recordNumber < 0) throw DosError(dos::kBadRecordNumber, "record " + std::to_string(recordNumber));
+  file.writeAt(static_cast<std::uint64_t>(recordNumber) * static_cast<std::uint64_t>(recordLength), source);
+}
+
 }  // namespace lr

@@ -88,6 +88,9 @@ class ResidentStore {
   // Operation 3: recordLength bytes of the store at offset to record
   // recordNumber of the file, creating or extending it, never shortening it.
   void saveRecord(Drives& drives, std::string_view fileName, int recordNumber, int recordLength, int offset) const;
+  // The same through a file held open.
+  void loadRecord(OpenFile& file, int recordNumber, int recordLength, int offset);
+  void saveRecord(OpenFile& file, int recordNumber, int recordLength, int offset) const;
 
  private:
   std::size_t index(int offset, int length) const;

@@ -10,7 +10,21 @@ RecordFile::RecordFile(Drives& drives, ResidentStore& store, std::string fileNam
     : drives_(drives), store_(store), fileName_(std::move(fileName)), recordBytes_(recordBytes),
       storeOffset_(storeOffset) {}
 
-int RecordFile::recordCount() const { return fileSizeInRecords(drives_, fileName_, recordBytes_).value_or(0); }
+OpenFile* RecordFile::file(bool create) const {
+  if (open_) return open_.get();
+  try {
+    open_ = drives_.open(fileName_, create ? OpenMode::ALWAYS : OpenMode::EXISTING);
+  } catch (const DosError& error) {
+    if (!create && error.number() == dos::kFileNotFound) return nullptr;
+    throw;
+  }
+  return open_.get();
+}
+
+int RecordFile::recordCount() const {
+  const OpenFile* open = file(false);
+  return open ? recordsInLength(open->length(), recordBytes_) : 0;
+}
 
 bool RecordFile::holds(int record) const { return record >= 1 && record <= recordCount(); }
 
@@ -20,14 +34,28 @@ void RecordFile::requireInside(int record, int errorNumber) const {
 
 void RecordFile::loadRecord(int record) {
   requireInside(record, dos::kInputPastEnd);
-  store_.loadRecord(drives_, fileName_, record - 1, recordBytes_, storeOffset_);
+  loadPiece(record - 1, recordBytes_, storeOffset_);
 }
 
 void RecordFile::saveRecord(int record) {
   if (record < 1 || record > recordCount() + 1) {
     throw DosError(dos::kBadRecordNumber, fileName_ + " record " + std::to_string(record));
   }
-  store_.saveRecord(drives_, fileName_, record - 1, recordBytes_, storeOffset_);
+  savePiece(record - 1, recordBytes_, storeOffset_);
+}
+
+void RecordFile::loadPiece(int piece, int length, int offset) {
+  OpenFile* open = file(false);
+  if (!open) throw DosError(dos::kFileNotFound, fileName_);
+  store_.loadRecord(*open, piece, length, offset);
+}
+
+void RecordFile::savePiece(int piece, int length, int offset) { store_.saveRecord(*file(true), piece, length, offset); }
+
+void RecordFile::close() {
+  if (!open_) return;
+  std::unique_ptr<OpenFile> open = std::move(open_);
+  open->close();
 }
 
 }  // namespace lr

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/drives.h"
@@ -7,11 +8,18 @@
 
 // A file of fixed-length records that are read into and written from one
 // area of the resident store: record r (from 1) at offset recordBytes(r - 1).
+// The file is opened at its first use and stays open, its length tracked,
+// for as long as the RecordFile lives (or until close), so that working
+// through its records neither reopens the file nor asks its length again.
+// Opening does not create a missing file: it holds no records until the
+// first record is saved.
 namespace lr {
 
 class RecordFile {
  public:
   RecordFile(Drives& drives, ResidentStore& store, std::string fileName, int recordBytes, int storeOffset);
+  RecordFile(RecordFile&&) = default;
+  RecordFile& operator=(RecordFile&&) = delete;
 
   const std::string& fileName() const { return fileName_; }
 
@@ -26,17 +34,29 @@ class RecordFile {
   // appends; anything else is error 63).
   void saveRecord(int record);
 
+  // Closes the file, reporting a failure to complete it; a later use opens
+  // it again.
+  void close();
+
  protected:
   // Error `errorNumber` unless record r lies inside the file.
   void requireInside(int record, int errorNumber) const;
+  // Piece n (from 0) of `length` bytes of the file to and from the store at
+  // `offset`.
+  void loadPiece(int piece, int length, int offset);
+  void savePiece(int piece, int length, int offset);
 
   Drives& drives_;
   ResidentStore& store_;
   std::string fileName_;
 
  private:
+  // The open file; nullptr when it is missing and `create` is false.
+  OpenFile* file(bool create) const;
+
   int recordBytes_;
   int storeOffset_;
+  mutable std::unique_ptr<OpenFile> open_;
 };
 
 }  // namespace lr

@@ -57,12 +57,12 @@ void TenantFile::write(int record, const TenantRecord& tenant) {
 
 void TenantFile::peekHeader(int record) {
   requireInside(record, dos::kInputPastEnd);
-  store_.loadRecord(drives_, fileName_, kHeadersPerRecord * (record - 1), kHeaderBytes, store_map::kTenantHeaderPeek);
+  loadPiece(kHeadersPerRecord * (record - 1), kHeaderBytes, store_map::kTenantHeaderPeek);
 }
 
 void TenantFile::pokeHeader(int record) {
   requireInside(record, dos::kBadRecordNumber);
-  store_.saveRecord(drives_, fileName_, kHeadersPerRecord * (record - 1), kHeaderBytes, store_map::kTenantHeaderPeek);
+  savePiece(kHeadersPerRecord * (record - 1), kHeaderBytes, store_map::kTenantHeaderPeek);
 }
 
 TenantHeaderPeek TenantFile::readHeader(int record) {
