@@ -59,6 +59,31 @@ struct TestDrives : MemoryDrives {
     if (name == failWritesTo) throw DosError(failureNumber, "write " + std::string(name));
     MemoryDrives::writeAt(name, offset, bytes);
   }
+  // Writes through an open file of failWritesTo fail too.
+  std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) override {
+    return std::make_unique<FailingOpenFile>(*this, MemoryDrives::open(name, mode));
+  }
+
+ private:
+  class FailingOpenFile : public OpenFile {
+   public:
+    FailingOpenFile(TestDrives& drives, std::unique_ptr<OpenFile> file)
+        : OpenFile(file->name()), drives_(drives), file_(std::move(file)) {}
+    std::uint64_t length() const override { return file_->length(); }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+      return file_->readAt(offset, into);
+    }
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+      if (name() == drives_.failWritesTo) throw DosError(drives_.failureNumber, "write " + name());
+      file_->writeAt(offset, bytes);
+    }
+    void flush() override { file_->flush(); }
+    void close() override { file_->close(); }
+
+   private:
+    TestDrives& drives_;
+    std::unique_ptr<OpenFile> file_;
+  };
 };
 
 // A whole machine in memory: screen, key script, drives, printer and a clock
