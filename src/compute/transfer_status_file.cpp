@@ -1,6 +1,7 @@
 // The transfer status file FLX.TBL and the workflow hand-off file ZEM_LINK.WFL.
 #include "compute/transfer_status_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/dos_error.h"
@@ -94,6 +95,18 @@ std::optional<TransferWindow> readTransferWindow(const Drives& drives, const std
   return TransferWindow{n[0], n[1], n[2]};
 }
 
+TransferMinimumRents readTransferMinimumRents(const Drives& drives, const std::string& fileName) {
+  TransferMinimumRents rents;
+  const std::optional<TransferStatusHead> head = readTransferStatusHead(drives, fileName);
+  if (!head || head->display < 1 || head->display > 5) return rents;
+  rents.display = static_cast<MinimumRentDisplay>(head->display);
+  if (rents.display != MinimumRentDisplay::SELECTED_TENANTS) return rents;
+  const int count = std::clamp(head->selected_count, 0, kMaxSelectedTenants);
+  const std::optional<std::vector<int>> numbers = leadingNumbersOfFile(drives, fileName, 5 + static_cast<std::size_t>(count));
+  if (numbers) rents.selected.assign(numbers->begin() + 5, numbers->end());
+  return rents;
+}
+
 void writeTransferStatusFile(Drives& drives, const std::string& fileName, const TransferWindow& window,
                              MinimumRentDisplay display, std::span<const int> selectedTenants) {
   drives.replaceText(fileName, transferWindowLine(window) + minimumRentDisplayLine(display, selectedTenants));
@@ -120,7 +133,7 @@ bool rewriteWorkflowHandoff(Drives& drives, const SharedState& state, int comput
 }
 
 void deleteOldTransferFiles(Drives& drives, const SharedState& state) {
-  for (const char* suffix : {"FLX.PRN", "FLX.LPR"}) {
+  for (const char* suffix : {"FLX.PRN", "FLX.LPR", ".$$T"}) {
     try {
       const std::string fileName = state.projectFile(suffix);
       if (drives.exists(fileName)) drives.remove(fileName);

@@ -61,6 +61,16 @@ std::string minimumRentDisplayLine(MinimumRentDisplay display, std::span<const i
 // The first five numbers of the file; nothing when the file is missing or
 // ends before them. Any other error of the drive is raised.
 std::optional<TransferStatusHead> readTransferStatusHead(const Drives& drives, const std::string& fileName);
+// Line 2: how the monthly cash-flow file shows the minimum rents, with the
+// selected tenants (at most 10) for SELECTED_TENANTS.
+struct TransferMinimumRents {
+  MinimumRentDisplay display = MinimumRentDisplay::ALL_TENANTS;
+  std::vector<int> selected;
+};
+// Line 2 of the file; ALL_TENANTS when it is missing, short or holds a
+// display value outside 1..5.
+TransferMinimumRents readTransferMinimumRents(const Drives& drives, const std::string& fileName);
+
 // Line 1 alone, for the engine.
 std::optional<TransferWindow> readTransferWindow(const Drives& drives, const std::string& fileName);
 // Both lines, replacing the file.
@@ -76,9 +86,9 @@ std::string workflowHandoffLine(int computationCode, const std::string& designat
 // silently. True when it was rewritten.
 bool rewriteWorkflowHandoff(Drives& drives, const SharedState& state, int computationCode);
 
-// Deletes the monthly cash-flow file FLX.PRN and the loan and participation
-// file FLX.LPR of the project that a new cash-flow transfer would leave
-// stale; any error is ignored.
+// Deletes the monthly cash-flow file FLX.PRN, the loan and participation
+// file FLX.LPR and the depreciation file .$$T of the project that a new
+// cash-flow transfer would leave stale; any error is ignored.
 void deleteOldTransferFiles(Drives& drives, const SharedState& state);
 
 }  // namespace lr

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 // The text forms shared by screens, printed reports and files: output
 // templates, the plain text of a number, comma-separated lines and their
@@ -109,6 +110,15 @@ double readNumber(std::string_view text);
 // "-", digits, and at most a point followed by zeros ("3.0" is 3). Anything
 // else ("1.5", "1-2", ".", "") is not a whole number.
 std::optional<int> readWholeNumber(std::string_view text);
+
+// A field of a text file without the blanks, tabs and carriage return
+// around it.
+std::string_view trimmedField(std::string_view text);
+
+// The numbers of a line of a text transfer file: decimal numbers (an
+// optional sign, digits, an optional point with digits, blanks around them)
+// separated by commas; nullopt when any field is not such a number.
+std::optional<std::vector<double>> readNumberList(std::string_view line);
 
 // `count` blanks (none for a count below 1): the padding of screen, report
 // and file lines.
