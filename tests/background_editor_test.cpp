@@ -171,28 +171,27 @@ TEST(BackgroundEditorMenu, CursorStartsOnTheSavedRowAndStepsOverTheGap) {
   }
 }
 
-TEST(BackgroundEditorMenu, ItemScreensStillToComeShowANoticeAndKeepTheirRow) {
+TEST(BackgroundEditorMenu, EveryItemRowOpensItsScreenAndF10KeepsTheRow) {
   struct ItemCase {
     int row;
-    std::string notice;
+    std::string title;  // row 2 from column 26
   };
   const std::vector<ItemCase> cases{
-      {7, "Area Measures is not available yet"},        {8, "Growth Rate Profiles is not available yet"},
-      {9, "Market Rates is not available yet"},         {10, "Miscellaneous Incomes is not available yet"},
-      {11, "Expenses is not available yet"},            {12, "Standard Factors is not available yet"},
-      {13, "Capital Expenditures is not available yet"},
+      {7, "         AREA MEASURES"},          {8, "         GROWTH RATES"},
+      {9, "         MARKET RATES"},           {10, "     MISCELLANEOUS INCOMES"},
+      {11, "           EXPENSES"},            {12, "     OTHER STANDARD FACTORS"},
+      {13, "     CAPITAL IMPROVEMENTS"},
   };
   for (const ItemCase& c : cases) {
     EditorMachine m;
     m.type(toMenuRow(c.row) + "{ENTER}");
     m.runUntilWaiting();
-    const std::string expected = std::string((80 - c.notice.size()) / 2, ' ') + c.notice;
-    EXPECT_EQ(m.row(12), expected);
-    EXPECT_EQ(m.row(14), std::string(26, ' ') + "Press any key to continue...");
+    EXPECT_EQ(m.row(2, 26), c.title) << c.row;
+    EXPECT_EQ(m.dump().find("not available yet"), std::string::npos);
 
-    // Any key brings the menu back with the cursor on the chosen row; F10 keeps that row.
+    // F10 there brings the menu back with the cursor on the chosen row.
     EditorMachine again;
-    again.type(toMenuRow(c.row) + "{ENTER} {F10}");
+    again.type(toMenuRow(c.row) + "{ENTER}{F10}");
     EXPECT_EQ(again.run(), "LRKYVN16") << c.row;
     EXPECT_EQ(again.session.state.caller_code(), c.row);
     again.runUntilWaiting();

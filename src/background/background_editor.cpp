@@ -11,6 +11,7 @@
 #include "shared/store_map.h"
 #include "platform/dos_error.h"
 #include "shared/program_registry.h"
+#include "shared/screen_page_engine.h"
 #include "shared/text_format.h"
 
 namespace lr {
@@ -35,24 +36,24 @@ constexpr std::array<int, 13> kMenuRows{6, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 
 struct MenuLine {
   int row;
   std::string_view text;
-  std::string_view name;                              // for the notice of a screen still to come
-  std::optional<store_map::NoiCategory> counted;      // the category whose entries are counted behind the text
+  // The category whose item list the row opens; its entries are counted behind the text.
+  std::optional<store_map::NoiCategory> category;
 };
 
 constexpr std::array<MenuLine, 13> kMenuLines{{
-    {6, " Building Prologue", "Building Prologue", std::nullopt},
-    {7, " 10 Area Measures", "Area Measures", store_map::NoiCategory::AREA_MEASURES},
-    {8, " 32 Growth Rate Profiles", "Growth Rate Profiles", store_map::NoiCategory::GROWTH_RATES},
-    {9, " 32 Market Rates", "Market Rates", store_map::NoiCategory::MARKET_RATES},
-    {10, " 10 Miscellaneous Incomes", "Miscellaneous Incomes", store_map::NoiCategory::MISC_INCOMES},
-    {11, " 50 Expenses", "Expenses", store_map::NoiCategory::EXPENSES},
-    {12, " Standard Factors (Vacancy/Mgt Fee/Comm/Alt)", "Standard Factors", std::nullopt},
-    {13, " 5 Capital Expenditures", "Capital Expenditures", store_map::NoiCategory::CAPITAL_EXPENDITURES},
-    {14, " Mnemonic Reference Table", "Mnemonic Reference Table", std::nullopt},
-    {18, " Tenant Maintenance", "Tenant Maintenance", std::nullopt},
-    {19, " Global Recoveries", "Global Recoveries", std::nullopt},
-    {20, " Loans and Participations", "Loans and Participations", std::nullopt},
-    {21, " Return To Main Menu", "Return To Main Menu", std::nullopt},
+    {6, " Building Prologue", std::nullopt},
+    {7, " 10 Area Measures", store_map::NoiCategory::AREA_MEASURES},
+    {8, " 32 Growth Rate Profiles", store_map::NoiCategory::GROWTH_RATES},
+    {9, " 32 Market Rates", store_map::NoiCategory::MARKET_RATES},
+    {10, " 10 Miscellaneous Incomes", store_map::NoiCategory::MISC_INCOMES},
+    {11, " 50 Expenses", store_map::NoiCategory::EXPENSES},
+    {12, " Standard Factors (Vacancy/Mgt Fee/Comm/Alt)", std::nullopt},
+    {13, " 5 Capital Expenditures", store_map::NoiCategory::CAPITAL_EXPENDITURES},
+    {14, " Mnemonic Reference Table", std::nullopt},
+    {18, " Tenant Maintenance", std::nullopt},
+    {19, " Global Recoveries", std::nullopt},
+    {20, " Loans and Participations", std::nullopt},
+    {21, " Return To Main Menu", std::nullopt},
 }};
 
 const MenuLine& menuLine(int row) {
@@ -162,11 +163,19 @@ std::string BackgroundEditor::run() {
 
 // ---------------------------------------------------------------- shared routines
 
-FieldEntry BackgroundEditor::input(int maxLength, int fillIndex, CharClass charClass, bool updateMode) {
+FieldEntry BackgroundEditor::input(int maxLength, int fillIndex, CharClass charClass, bool updateMode,
+                                   const std::function<bool(const Key&)>& screenKeys) {
   FieldInputContext context;
   context.entryMode = updateMode ? mode::UPDATE_ENTRY : mode::FIRST_ENTRY;
-  context.keyTrap = [this](const Key& key) { return trapKey(key); };
+  context.keyTrap = [this, &screenKeys](const Key& key) {
+    if (key.isScan(keys::kF8) || key.isScan(keys::kF10)) return trapKey(key);
+    return screenKeys ? screenKeys(key) : false;
+  };
   return fieldInput(session_, maxLength, fillIndex, charClass, kInputRules, context);
+}
+
+int BackgroundEditor::pickReference(const std::vector<std::string>& entries, int startEntry) {
+  return lr::pickReference(session_, entries, startEntry, true, [this](const Key& key) { trapKey(key); });
 }
 
 int BackgroundEditor::choose(std::span<const int> rows, int column, int startRow) {
@@ -242,8 +251,8 @@ void BackgroundEditor::drawMainMenu() {
   screen_.printAt(4, 18, "SELECT BACKGROUND DATA ITEM TO BE MAINTAINED:");
   for (const MenuLine& line : kMenuLines) {
     std::string text = kMenuLineStart + std::string(line.text);
-    if (line.counted) {
-      const auto element = store_map::categoryInfo(*line.counted).count_element;
+    if (line.category) {
+      const auto element = store_map::categoryInfo(*line.category).count_element;
       text += countText(state_.project_header[static_cast<std::size_t>(*element)]);
     }
     screen_.printAt(line.row, 1, text);
@@ -265,6 +274,9 @@ std::string BackgroundEditor::mainMenu() {
     switch (row) {
       case 6:
         buildingPrologue(false);
+        break;
+      case 12:
+        standardFactors();
         break;
       case 14:
         state_.caller_code() = mode::MREF_FROM_BACKGROUND;
@@ -293,8 +305,7 @@ std::string BackgroundEditor::mainMenu() {
         state_.continuation_code() = mode::CONFORM_THEN_MAIN_MENU;
         return "LRCONVA5";
       default:
-        // The item lists and the standard factors.
-        showNotAvailableYet(menuLine(row).name);
+        itemList(*menuLine(row).category);
         break;
     }
   }
@@ -314,13 +325,6 @@ bool BackgroundEditor::writeBackgroundFile() {
     anyKeyWait(session_);
     return false;
   }
-}
-
-void BackgroundEditor::showNotAvailableYet(std::string_view what) {
-  screen_.clear();
-  screen_.printAt(12, 1, centred(std::string(what) + " is not available yet"));
-  screen_.printAt(14, 1, centred("Press any key to continue..."));
-  anyKeyWait(session_);
 }
 
 namespace {

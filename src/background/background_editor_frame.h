@@ -3,12 +3,15 @@
 // The background data editor LRKYVN16: the working values and the screen
 // routines that all of its screens share (field input, box menus, the F8 help
 // pages and the F10 restart).
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/screen_conventions.h"
 #include "shared/session.h"
+#include "shared/store_map.h"
 
 namespace lr {
 
@@ -21,16 +24,16 @@ class BackgroundEditor {
   // Runs the editor and returns the program to start next.
   std::string run();
 
- private:
-  // F10 leaves whatever screen is showing for a fresh start of the program.
-  struct Restart {};
-
   // ------------------------------------------- shared by every screen
+
+  Session& session() { return session_; }
 
   // The field input of the editor at the cursor: the double quote is refused
   // in classes 2 and 3, an empty entry is taken in update mode (and in an "_"
-  // field), F8 shows the help pages and F10 restarts.
-  FieldEntry input(int maxLength, int fillIndex, CharClass charClass, bool updateMode);
+  // field), F8 shows the help pages and F10 restarts. A screen's own key
+  // trap sees every other extended key; true ends the input.
+  FieldEntry input(int maxLength, int fillIndex, CharClass charClass, bool updateMode,
+                   const std::function<bool(const Key&)>& screenKeys = {});
   // A box menu over the rows with raw keys: F8 shows the help pages and the
   // selection goes on, F10 restarts, Esc is ignored. Returns the chosen row;
   // the caller marks the box.
@@ -41,6 +44,12 @@ class BackgroundEditor {
   // The two help pages on video page 1; only the bell on a monochrome display.
   void showHelp();
   [[noreturn]] void restart();
+  // The "Available Refs:" list with F8 and F10 enabled; 0 for "Exit".
+  int pickReference(const std::vector<std::string>& entries, int startEntry = 0);
+
+ private:
+  // F10 leaves whatever screen is showing for a fresh start of the program.
+  struct Restart {};
 
   // ------------------------------------ main menu and exits
 
@@ -49,7 +58,13 @@ class BackgroundEditor {
   // Writes the background file for the tenant programs; false (after
   // showing why) when the file could not be written.
   bool writeBackgroundFile();
-  void showNotAvailableYet(std::string_view what);
+
+  // ------------------------------------------- items and standard factors
+
+  // The list of one category's items, and the item screens it opens.
+  void itemList(store_map::NoiCategory category);
+  // The standard factors menu and its screens.
+  void standardFactors();
 
   // ------------------------------------------- building prologue
 

@@ -221,6 +221,12 @@ YearlySeries readItemSeries(const ResidentStore& store, int item) {
   return slot ? readSeries(store, *slot) : YearlySeries{};
 }
 
+void writeItemInputs(ResidentStore& store, int item, const ItemInputs& inputs) {
+  const auto slot = store_map::noiInputSlot(item);
+  if (!slot) return;
+  for (int i = 0; i < kInputElements; ++i) store.put((*slot)[i], storableSingle(inputs[static_cast<std::size_t>(i)]));
+}
+
 void writeItemSeries(ResidentStore& store, int item, const YearlySeries& series) {
   const auto slot = store_map::noiSeriesSlot(item);
   if (!slot) return;

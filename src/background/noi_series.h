@@ -108,8 +108,9 @@ YearlySeries datedInputSeries(InputsView inputs, const AnalysisCalendar& calenda
 // Item 1..145's input record and series; zero for any other number.
 ItemInputs readItemInputs(const ResidentStore& store, int item);
 YearlySeries readItemSeries(const ResidentStore& store, int item);
-// Writes item 1..145's series (held to storable values); other numbers are
-// ignored.
+// Writes item 1..145's input record and series (held to storable values);
+// other numbers are ignored.
+void writeItemInputs(ResidentStore& store, int item, const ItemInputs& inputs);
 void writeItemSeries(ResidentStore& store, int item, const YearlySeries& series);
 
 // The series of item `item` for the input record `inputs` (the stored one,

@@ -122,7 +122,8 @@ std::vector<std::string> storeReferenceEntries(Session& session, int list) {
   return entries;
 }
 
-int pickReference(Session& session, const std::vector<std::string>& entries, int startEntry, bool flushBeforeKey) {
+int pickReference(Session& session, const std::vector<std::string>& entries, int startEntry, bool flushBeforeKey,
+                  const std::function<void(const Key&)>& keyTrap) {
   Screen& screen = session.screen();
   const CursorPlace back = cursorOf(screen);
   const bool wasVisible = screen.cursorVisible();
@@ -181,6 +182,8 @@ int pickReference(Session& session, const std::vector<std::string>& entries, int
       const int column = columnOf(cell);
       picked = cell == exitCell ? 0 : (row - 4) + kListRowsPerColumn * (column - kListFirstColumn) / kListColumnStep;
       break;
+    } else if (key.extended && keyTrap) {
+      keyTrap(key);
     }
   }
   const int lastRow = rowOf(std::min(exitCell, kListRowsPerColumn - 1));

@@ -99,9 +99,10 @@ std::vector<std::string> storeReferenceEntries(Session& session, int list);
 // with the arrows; Enter picks. At most 50 entries are offered (three
 // columns). Returns the entry picked, 0 for "Exit" or an
 // empty list (which shows "None" and returns at once). The list area and
-// row 25 are cleared afterwards and the cursor goes back.
+// row 25 are cleared afterwards and the cursor goes back. A program's key
+// trap, when given, sees every other extended key (help, restart).
 int pickReference(Session& session, const std::vector<std::string>& entries, int startEntry = 0,
-                  bool flushBeforeKey = false);
+                  bool flushBeforeKey = false, const std::function<void(const Key&)>& keyTrap = {});
 
 class ScreenPageEngine {
  public:
