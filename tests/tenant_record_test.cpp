@@ -559,6 +559,13 @@ TEST(ValueCodes, CpiRentalAdjustmentCodes) {
   EXPECT_FALSE(accrualInLieu.calendarYear);
   EXPECT_TRUE(accrualInLieu.inLieuOfOverage);
   EXPECT_EQ(vc::encodeCpiOptions(lumpCalendar), 1010.0f);
+  // A digit other than 0 or 1 counts as 0; so do the thousands of 11010.
+  const vc::CpiOptions twos = vc::decodeCpiOptions(2121.0f);
+  EXPECT_FALSE(twos.lumpSumPayment);
+  EXPECT_TRUE(twos.accrualBasis);
+  EXPECT_FALSE(twos.calendarYear);
+  EXPECT_TRUE(twos.inLieuOfOverage);
+  EXPECT_FALSE(vc::decodeCpiOptions(11010.0f).lumpSumPayment);
 
   const vc::AdjustmentInterval interval = vc::decodeAdjustmentInterval(12.03f);
   EXPECT_EQ(interval.months, 12);

@@ -5,6 +5,7 @@
 #include "compute/free_rent.h"
 #include "compute/lease_terms.h"
 #include "compute/market_rent.h"
+#include "compute/recoveries.h"
 #include "compute/renewal_schedule.h"
 #include "compute/retail_sales.h"
 
@@ -30,6 +31,12 @@ void computeTermContent(LeaseRun& run, const LeaseTerm& term, const RentSchedule
   if (retail) postTermOverage(run, term);
   computeAlterationsAndCommissions(run, term);
   if (retail) postRecaptures(run, term);
+
+  // The recoveries of the term (the base lease's or the renewals'), each
+  // with its free months taken out.
+  RecoverySteps recoverySteps;
+  recoverySteps.free_months = [&run, &term](const ComputedRecovery&) { takeOutFreeRecoveries(run, term); };
+  computeTermRecoveries(run, term, recoverySteps);
 
   run.carry.terms.push_back(TermSpan{term.months.first, term.months.last});
   extendMarketRent(run, term);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "compute/renewal_schedule.h"
@@ -136,6 +137,10 @@ struct LeaseCarryOver {
   // of the renewal cost center RB(1,2); cleared when a renewal has used them.
   float previous_overage = 0.0f;
   float previous_cost_center_recoveries = 0.0f;
+  // The last monthly amount of the previous term's j-th recovery of amounts
+  // with growth (slot j - 1), which the j-th such recovery of the next term
+  // continues with -99.
+  std::array<float, 7> continued_recovery_amounts{};
   // The terms computed so far (the months of the arrays they cover).
   std::vector<TermSpan> terms;
   // The market rent: the last month covered (0 none yet) and the series year

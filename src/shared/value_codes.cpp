@@ -167,9 +167,14 @@ PackedYears packDirectInputYears(const std::array<int, kDirectInputYears>& calen
 }
 
 CpiOptions decodeCpiOptions(float digits) {
-  const long number = std::labs(wholeNumber(digits));
-  return CpiOptions{digitAt(number, 3) != 0, digitAt(number, 2) != 0, digitAt(number, 1) != 0,
-                    digitAt(number, 0) != 0};
+  // a = INT(C8 / 1000), b = INT(C8 / 100) - 10a, c = INT(C8 / 10) -
+  // 10 INT(C8 / 100), d = C8 - 10 INT(C8 / 10); a digit other than 1 is 0.
+  const double v = std::isfinite(digits) ? static_cast<double>(digits) : 0.0;
+  const double thousands = std::floor(v / 1000.0);
+  const double hundreds = std::floor(v / 100.0);
+  const double tens = std::floor(v / 10.0);
+  return CpiOptions{thousands == 1.0, hundreds - 10.0 * thousands == 1.0, tens - 10.0 * hundreds == 1.0,
+                    v - 10.0 * tens == 1.0};
 }
 
 float encodeCpiOptions(const CpiOptions& options) {

@@ -130,7 +130,8 @@ struct PackedYears {
 // The packed fields for five calendar years (each kept to its two digits).
 PackedYears packDirectInputYears(const std::array<int, kDirectInputYears>& calendarYears);
 
-// The four option digits of a CPI rental adjustment (C[8]).
+// The four option digits of a CPI rental adjustment (C[8]), each 0 or 1;
+// any other digit counts as 0.
 struct CpiOptions {
   bool lumpSumPayment = false;  // thousands: 0 monthly, 1 lump sum
   bool accrualBasis = false;    // hundreds: 0 cash, 1 accrual

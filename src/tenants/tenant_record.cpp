@@ -105,29 +105,6 @@ int recoveryNameOffset(RecoveryKind kind, int k) {
 
 }  // namespace
 
-// ------------------------------------------------------------ RecoveryBlock
-
-float RecoveryBlock::value(int c) const {
-  return values[static_cast<std::size_t>(checkedIndex(c, 0, kValues - 1, "C"))];
-}
-
-void RecoveryBlock::setValue(int c, float v) { values[static_cast<std::size_t>(checkedIndex(c, 0, kValues - 1, "C"))] = v; }
-
-RecoveryBlock RecoveryBlock::fromBytes(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < static_cast<std::size_t>(kBytes)) throw DosError(dos::kInputPastEnd, "recovery block");
-  RecoveryBlock block;
-  for (int c = 0; c < kValues; ++c) block.values[static_cast<std::size_t>(c)] = singleAt(bytes, tenant_layout::kSingleBytes * c);
-  return block;
-}
-
-void RecoveryBlock::writeTo(std::span<std::uint8_t> bytes) const {
-  if (bytes.size() < static_cast<std::size_t>(kBytes)) throw DosError(dos::kInputPastEnd, "recovery block");
-  // Every value is encoded before any byte changes, so that a value that
-  // cannot be written leaves the block as it was.
-  std::array<std::uint8_t, kBytes> encoded{};
-  for (int c = 0; c < kValues; ++c) setSingleAt(encoded, tenant_layout::kSingleBytes * c, values[static_cast<std::size_t>(c)]);
-  std::copy(encoded.begin(), encoded.end(), bytes.begin());
-}
 
 // --------------------------------------------------------- TenantHeaderPeek
 

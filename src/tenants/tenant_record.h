@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/recovery_block.h"
 #include "shared/resident_store.h"
 #include "shared/value_codes.h"
 
@@ -188,37 +189,11 @@ enum class TenantRecordStatus : std::int16_t {
 
 enum class TenantType : std::int16_t { OFFICE = 0, RETAIL = 1, RESIDENTIAL = 2 };
 
-enum class RecoveryMethod : int {
-  CPI_RENTAL_ADJUSTMENT = 1,
-  EXPENSE_SHARE = 2,
-  AMOUNTS_WITH_GROWTH = 3,
-  RATES_IN_COMBINATION = 4,
-  GLOBAL_ESCALATION = 5,
-  PERCENT_OF_RENT = 6,
-  DIRECT_INPUT = 7,
-};
-
 // The recoveries of the base lease (kind 1) or of the renewals (kind 2).
 enum class RecoveryKind { BASE_LEASE = 1, RENEWAL = 2 };
-
-// One recovery: ten singles C[0..9], C[0] the method and C[9] the cost
-// center. A global recovery is described by the same block.
-struct RecoveryBlock {
-  static constexpr int kValues = tenant_layout::kRecoveryValues;
-  static constexpr int kBytes = tenant_layout::kRecoveryBytes;
-
-  std::array<float, kValues> values{};
-
-  // C[c], c = 0..9 (error 9 outside).
-  float value(int c) const;
-  void setValue(int c, float v);
-  RecoveryMethod method() const { return static_cast<RecoveryMethod>(value_codes::wholeCode(values[0])); }
-  int costCenter() const { return value_codes::wholeCode(values[9]); }
-
-  static RecoveryBlock fromBytes(std::span<const std::uint8_t> bytes);
-  void writeTo(std::span<std::uint8_t> bytes) const;
-  friend bool operator==(const RecoveryBlock&, const RecoveryBlock&) = default;
-};
+static_assert(RecoveryBlock::kValues == tenant_layout::kRecoveryValues);
+static_assert(RecoveryBlock::kBytes == tenant_layout::kRecoveryBytes);
+static_assert(kRecoveryNameChars == tenant_layout::kRecoveryNameWidth);
 
 namespace tenant_detail {
 std::int16_t intAt(std::span<const std::uint8_t> bytes, int offset);
