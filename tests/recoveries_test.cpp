@@ -589,6 +589,22 @@ TEST(Recoveries, RenewalContinuesTheAmountAndTheGrossRentTakesTheCostCenter) {
   EXPECT_EQ(f.tc->record.renewal(0, renewal_attribute::kWentToMarket), 0.0f);
 }
 
+TEST(Recoveries, FreeMonthsOfTheTermFreeItsRecoveries) {
+  // Three free months freeing the recoveries of cost center 2 only: block 1
+  // (cost center 2, 100 a month) gives up January - March 1990, block 2
+  // (no cost center) keeps them.
+  RecoveryFixture f;
+  f.record.setLeaseSingle(lease_single::kFreeRentMonths, 3.0f);
+  f.record.setLeaseSingle(lease_single::kFreeRentRecoveries, 2.0f);
+  f.record.setLeaseSingle(lease_single::kFreeRentCostCenters, 2.0f);
+  f.recovery(1, blockOf({3, 1, 1200, 0, 0, 0, 0, 0, 0, 2}));
+  f.recovery(2, blockOf({3, 1, 2400}));
+  f.computeWholeLease();
+  expectYears(f, 4, {1200, 1200, 1200, 0}, "cost center 2");
+  expectYears(f, 5, {2400, 2400, 2400, 0}, "block 2");
+  expectYears(f, codeNumber(RevenueCode::FREE_RECOVERIES), {-300, 0, 0, 0}, "free recoveries");
+}
+
 TEST(Recoveries, CarryOverOfAnnualAmounts) {
   MonthlyAmounts amounts;
   amounts(11) = 300.0f;
