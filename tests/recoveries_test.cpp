@@ -110,6 +110,7 @@ struct RecoveryFixture {
     pass->fiscal_offset = pass->calendar.fiscalOffset();
     pass->horizon = computationHorizon(state().analysis_years(), pass->fiscal_offset);
     pass->series = SeriesReferenceTable::of(state());
+    pass->profile = SalesProfile::fromStore(store());
     tenant.clear();
     tenant.tenant_number = 1;
     tc = std::make_unique<TenantComputation>(*pass, tenant);
@@ -284,14 +285,11 @@ TEST(Recoveries, EachMethodYearByYear) {
       {"percent of rent", blockOf({6, 0, 10, 1, 0}), nullptr, {1200, 1200, 1200, 0}},
       {"percent of an expense", blockOf({6, 0, 10, 2, 1}), [](auto& f) { f.expense(1, {24000}); },
        {2400, 2400, 2400, 0}},
-      // 5 % of the month's sales: year-to-date sales of 1,000 a month in
-      // 1990 and 2,000 a month in 1991.
+      // 5 % of the month's sales: 1,000 a month in 1990, 2,000 in 1991.
       {"percent of sales", blockOf({6, 0, 5, 0, 0}),
        [](auto& f) {
          f.prepare = [](TenantComputation& tc) {
-           for (MonthIndex mo = 1; mo <= 12; ++mo) tc.T(mo, sales_column::kSales) = 1000.0f * static_cast<float>(mo);
-           for (MonthIndex mo = 13; mo <= 24; ++mo)
-             tc.T(mo, sales_column::kSales) = 2000.0f * static_cast<float>(mo - 12);
+           for (MonthIndex mo = 1; mo <= 24; ++mo) tc.term_sales(mo) = mo <= 12 ? 1000.0f : 2000.0f;
          };
        },
        {600, 1200, 0, 0}},
@@ -603,6 +601,33 @@ TEST(Recoveries, FreeMonthsOfTheTermFreeItsRecoveries) {
   expectYears(f, 4, {1200, 1200, 1200, 0}, "cost center 2");
   expectYears(f, 5, {2400, 2400, 2400, 0}, "block 2");
   expectYears(f, codeNumber(RevenueCode::FREE_RECOVERIES), {-300, 0, 0, 0}, "free recoveries");
+}
+
+TEST(Recoveries, RetailSalesAndRecapturesFromARecovery) {
+  // A retail lease 1990-91 at $12 on 1,000 sq ft, sales $300,000 a year
+  // growing 10 %, 5 % over the natural breakpoint: overage 3,000 and 4,500.
+  // Recovery 1 pays $2,400 a year under cost center 3, from which half of
+  // what lies above $400 a year is recaptured (1,000 a year); recovery 2 is
+  // 1 % of the sales.
+  RecoveryFixture f;
+  f.state().sales_volume_unit() = 1;
+  f.lease(90, 1, 91, 12);
+  f.record.setLeaseInt(lease_int::kTenantType, static_cast<int>(TenantType::RETAIL));
+  f.record.setLeaseSingle(lease_single::kInitialSales, 300000.0f);
+  f.record.setLeaseSingle(lease_single::kSalesGrowth, 10.0f);
+  f.record.setLeaseSingle(lease_single::kBreakpointMethod, 1.0f);
+  f.record.setLeaseSingle(lease_single::kOverageTierCount, 1.0f);
+  f.record.setLeaseSingle(lease_single::overagePercent(1), 5.0f);
+  const int recapture = lease_single::recapture(1);
+  for (const auto& [offset, value] : std::vector<std::pair<int, float>>{{0, 1}, {1, 100}, {3, 50}, {4, 400}, {5, 3}})
+    f.record.setLeaseSingle(recapture + offset, value);
+  f.recovery(1, blockOf({3, 1, 2400, 0, 0, 0, 0, 0, 0, 3}));
+  f.recovery(2, blockOf({6, 0, 1, 0, 0}));
+  f.computeWholeLease();
+  expectYears(f, codeNumber(RevenueCode::PERCENTAGE_RENT), {3000, 4500, 0}, "overage");
+  expectYears(f, 4, {2400, 2400, 0}, "recovery 1");
+  expectYears(f, 5, {3000, 3300, 0}, "1 % of the sales");
+  expectYears(f, codeNumber(RevenueCode::RECAPTURES), {-1000, -1000, 0}, "recaptured");
 }
 
 TEST(Recoveries, CarryOverOfAnnualAmounts) {

@@ -30,13 +30,18 @@ void computeTermContent(LeaseRun& run, const LeaseTerm& term, const RentSchedule
   // prepared with it, taken from its recoveries and posted after them.
   if (retail) postTermOverage(run, term);
   computeAlterationsAndCommissions(run, term);
-  if (retail) postRecaptures(run, term);
 
   // The recoveries of the term (the base lease's or the renewals'), each
-  // with its free months taken out.
+  // with its free months taken out and its recaptures taken.
   RecoverySteps recoverySteps;
   recoverySteps.free_months = [&run, &term](const ComputedRecovery&) { takeOutFreeRecoveries(run, term); };
+  if (retail) {
+    recoverySteps.recaptures = [&run, &term](const ComputedRecovery& recovery) {
+      takeRecoveryRecaptures(run, term, recovery.cost_center);
+    };
+  }
   computeTermRecoveries(run, term, recoverySteps);
+  if (retail) postRecaptures(run, term);
 
   run.carry.terms.push_back(TermSpan{term.months.first, term.months.last});
   extendMarketRent(run, term);

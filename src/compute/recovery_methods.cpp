@@ -534,14 +534,9 @@ void percentOfRent(RecoveryTerm& t, const RecoveryBlock& c) {
   for (MonthIndex m = t.first; m <= t.last; ++m) {
     float amount = 0.0f;
     switch (base) {
-      case 0: {
-        // The sales table holds year-to-date sales, restarting every
-        // January and at the term start.
-        const float toDate = t.tc.T(m, sales_column::kSales);
-        const bool restarts = m == t.first || monthOfYear(m) == 1;
-        amount = rate * (restarts ? toDate : toDate - t.tc.T(m - 1, sales_column::kSales));
+      case 0:
+        amount = rate * t.tc.term_sales(m);
         break;
-      }
       case 1:
         amount = rate * t.tc.term_minimum_rent(m);
         break;
