@@ -221,6 +221,74 @@ std::string cashFlowHeaderLine(std::string_view title, const TransferWindow& win
          (fiscalYears ? "\"F\"" : "\"C\"") + "\r\n";
 }
 
+// ------------------------------------------------------------ reading back
+
+std::optional<CashFlowFileHeader> parseCashFlowHeader(std::string_view line) {
+  line = trimmedField(line);
+  if (line.size() < 51 || line.substr(0, 4) != "10,\"" || line[40] != '"') return std::nullopt;
+  const std::optional<int> year = readWholeNumber(line.substr(42, 3));
+  const std::optional<int> month = readWholeNumber(line.substr(45, 2));
+  const std::optional<int> months = readWholeNumber(line.substr(48, 3));
+  if (!year || !month || !months || *month < 1 || *month > 12 || *months < 1 || *months > kLastAnalysisMonth ||
+      *year < 0 || *year > 199) {
+    return std::nullopt;
+  }
+  CashFlowFileHeader header;
+  header.title = std::string(line.substr(4, 36));
+  header.start_year = *year;
+  header.start_month = *month;
+  header.months = *months;
+  header.fiscal_years = line.find("\"F\"", 51) != std::string_view::npos;
+  return header;
+}
+
+std::optional<CashFlowRow> parseCashFlowRow(std::string_view line) {
+  line = trimmedField(line);
+  const std::size_t open = line.find('"');
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = line.find('"', open + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  std::string_view codeText = trimmedField(line.substr(0, open));
+  if (codeText.empty() || codeText.back() != ',') return std::nullopt;
+  codeText.remove_suffix(1);
+  const std::optional<int> code = readWholeNumber(codeText);
+  if (!code || *code < 0 || *code > 999) return std::nullopt;
+  CashFlowRow row;
+  row.code = *code;
+  row.label = label18(std::string(line.substr(open + 1, close - open - 1)));
+  std::string_view rest = trimmedField(line.substr(close + 1));
+  if (!rest.empty()) {
+    if (rest.front() != ',') return std::nullopt;
+    const std::optional<std::vector<double>> amounts = readNumberList(rest.substr(1));
+    if (!amounts) return std::nullopt;
+    row.amounts = *amounts;
+  }
+  return row;
+}
+
+std::vector<CashFlowRow> readCashFlowRows(std::string_view content, int months, bool hasHeader) {
+  std::vector<CashFlowRow> rows;
+  int lineNumber = 0;
+  bool headerPending = hasHeader;
+  while (!content.empty()) {
+    const std::size_t end = content.find('\n');
+    const std::string_view line = trimmedField(content.substr(0, end));
+    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line == "\x1a") continue;
+    if (headerPending) {
+      headerPending = false;
+      continue;
+    }
+    std::optional<CashFlowRow> row = parseCashFlowRow(line);
+    if (!row || static_cast<int>(row->amounts.size()) != months) {
+      throw DosError(dos::kInputPastEnd, "line " + std::to_string(lineNumber) + " of a cash-flow file");
+    }
+    rows.push_back(std::move(*row));
+  }
+  return rows;
+}
+
 std::string monthlyCashFlowFileName(const SharedState& state) { return state.projectFile("FLX.PRN"); }
 std::string depreciationFileName(const SharedState& state) { return state.projectFile(".$$T"); }
 
@@ -484,8 +552,7 @@ void showTransferFileError(Session& session, const DosError& error, const std::s
   Screen& screen = session.screen();
   screen.bell();
   for (int row = 11; row <= 16; ++row) screen.clearRow(row);
-  screen.printAt(12, 1, centred(formatTemplate("ERROR _### (", error.number()) +
-                                std::string(dosErrorMeaning(error.number())) + ") AT " + error.place()));
+  screen.printAt(12, 1, centred(dosErrorText(error)));
   screen.printAt(14, 1, centred(fileName + " was not written."));
   screen.printAt(16, 1, centred("Press any key to return to the Report Menu..."));
   anyKeyWait(session);

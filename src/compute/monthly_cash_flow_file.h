@@ -60,6 +60,36 @@ std::string transferRow(int code, std::string_view label, std::span<const double
 // month and the months with "_,#####_,###_,", and "C" or "F".
 std::string cashFlowHeaderLine(std::string_view title, const TransferWindow& window, int months, bool fiscalYears);
 
+// ------------------------------------------------------------ reading back
+
+// The header line of a monthly cash-flow file: its title, the start (year
+// minus 1900 in characters 43..45, month in 46..47), the months T (49..51)
+// and whether it counts fiscal years.
+struct CashFlowFileHeader {
+  std::string title;
+  int start_year = 0;
+  int start_month = 1;
+  int months = 0;
+  bool fiscal_years = false;
+};
+// nullopt when the line is not such a header (a month outside 1..12, T
+// outside 1..372).
+std::optional<CashFlowFileHeader> parseCashFlowHeader(std::string_view line);
+
+// A row of the monthly cash-flow or depreciation file.
+struct CashFlowRow {
+  int code = 0;
+  std::string label;  // 18 characters
+  std::vector<double> amounts;
+};
+// nullopt when the line is not a row: a code, a quoted label and amounts.
+std::optional<CashFlowRow> parseCashFlowRow(std::string_view line);
+
+// The rows of a file's content (after the header line when it has one),
+// each checked to hold `months` amounts: error 62 naming the line
+// otherwise. Empty lines and a trailing Ctrl-Z are passed over.
+std::vector<CashFlowRow> readCashFlowRows(std::string_view content, int months, bool hasHeader);
+
 // <data drive><designator>FLX.PRN and <data drive><designator>.$$T.
 std::string monthlyCashFlowFileName(const SharedState& state);
 std::string depreciationFileName(const SharedState& state);

@@ -247,6 +247,11 @@ void errorLine(Session& session, int row, int column, std::string_view errorTemp
   session.screen().printAt(row, column, formatTemplate(errorTemplate, {static_cast<double>(number), static_cast<double>(place)}));
 }
 
+std::string dosErrorText(const DosError& error) {
+  return formatTemplate("ERROR _### (", error.number()) + std::string(dosErrorMeaning(error.number())) + ") AT " +
+         error.place();
+}
+
 std::string_view dosErrorMeaning(int number) {
   switch (number) {
     case dos::kDeviceTimeout:

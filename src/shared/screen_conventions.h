@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_error.h"
 #include "shared/session.h"
 
 // The screen routines every program draws with: header, instruction line,
@@ -136,5 +137,7 @@ void errorLine(Session& session, int row, int column, std::string_view errorTemp
 
 // Words for the error numbers of the file and device layer.
 std::string_view dosErrorMeaning(int number);
+// "ERROR #nn (meaning) AT place" for an error shown in a message.
+std::string dosErrorText(const DosError& error);
 
 }  // namespace lr
