@@ -55,6 +55,28 @@ TEST(HostDrivesTest, LettersResolveToFoldersOrAreInvalid) {
   ::unsetenv("LR_DRIVE_Q");
 }
 
+TEST(HostDrivesTest, LettersOfOneFolderAreTheSameFolder) {
+  test::TempFolder base;
+  std::filesystem::create_directories(base.path / "C");
+  std::filesystem::create_directories(base.path / "D");
+  std::filesystem::create_symlink(base.path / "C", base.path / "link");
+  HostDrives drives(base.path);
+  drives.mapDrive('A', base.path / "C" / ".");
+  drives.mapDrive('B', base.path / "link");
+  drives.mapDrive('E', base.path);
+  EXPECT_TRUE(drives.sameFolder('C', 'c'));
+  EXPECT_TRUE(drives.sameFolder('A', 'C'));
+  EXPECT_TRUE(drives.sameFolder('B', 'C'));
+  EXPECT_FALSE(drives.sameFolder('D', 'C'));
+  EXPECT_TRUE(drives.sameFolder('E', 0));  // the current folder
+  EXPECT_FALSE(drives.sameFolder('C', 0));
+  EXPECT_FALSE(drives.sameFolder('Q', 'C'));  // an invalid drive is no folder
+  EXPECT_TRUE(drives.sameFolder('Q', 'Q'));
+  MemoryDrives memory(nullptr, "AC");
+  EXPECT_FALSE(memory.sameFolder('A', 'C'));
+  EXPECT_TRUE(memory.sameFolder('a', 'A'));
+}
+
 TEST(HostDrivesTest, FilesListsStampsRenameDelete) {
   test::TempFolder base;
   std::filesystem::create_directories(base.path / "C");

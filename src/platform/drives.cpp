@@ -309,6 +309,10 @@ std::unique_ptr<OpenFile> HostDrives::open(std::string_view name, OpenMode mode)
 }
 
 
+bool Drives::sameFolder(char a, char b) const {
+  return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b));
+}
+
 // ---------------------------------------------------------------- HostDrives
 
 HostDrives::HostDrives(fs::path base) : base_(std::move(base)) {}
@@ -497,6 +501,16 @@ void HostDrives::rename(std::string_view oldName, std::string_view newName) {
   if (ec) fail(dosErrorOf(ec.value()), "cannot rename", oldName);
   reopen(from);
   reopen(to);
+}
+
+bool HostDrives::sameFolder(char a, char b) const {
+  const auto folderOf = [this](char letter) { return letter ? driveFolder(letter) : std::optional<fs::path>(base_); };
+  const auto first = folderOf(a);
+  const auto second = folderOf(b);
+  if (!first || !second) return Drives::sameFolder(a, b);
+  std::error_code ec;
+  const bool same = fs::equivalent(*first, *second, ec);
+  return ec ? Drives::sameFolder(a, b) : same;
 }
 
 void HostDrives::remove(std::string_view name) {

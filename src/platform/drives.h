@@ -123,6 +123,10 @@ class Drives {
 
   // Opens a file to work on it piece by piece (see OpenFile).
   virtual std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) = 0;
+  // True when two drive letters (0 for the current directory) name one
+  // folder, so that a file of the one is a file of the other. Letters name
+  // distinct folders unless the drive map says otherwise.
+  virtual bool sameFolder(char a, char b) const;
 
   // Convenience forms for text.
   std::string readText(std::string_view name) const;
@@ -157,6 +161,7 @@ class HostDrives : public Drives {
   void rename(std::string_view oldName, std::string_view newName) override;
   void remove(std::string_view name) override;
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) override;
+  bool sameFolder(char a, char b) const override;
 
   // The host path of a DOS name (error 64 or 68 when it has none).
   std::filesystem::path hostPath(std::string_view name) const;

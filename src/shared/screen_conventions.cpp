@@ -37,14 +37,14 @@ void drawFrame(Screen& screen, int top, int left, int bottom, int right, const F
   }
 }
 
-void promptLine(Session& session, int column) {
+void promptLine(Session& session, int column, int row) {
   std::string text = "For selection, position cursor in desired box with ";
   text += glyph::kUpArrow;
   text += " or ";
   text += glyph::kDownArrow;
   text += ", and then ";
   text += glyph::kEnter;
-  session.screen().printAt(25, column, text);
+  session.screen().printAt(row, column, text);
 }
 
 void promptLineFourArrows(Session& session, int column) {

@@ -49,8 +49,9 @@ std::string centred(std::string_view text, int width = 80);
 // and the program's title at (titleRow, titleColumn).
 void screenHeader(Session& session, std::string_view title, int titleRow, int titleColumn, bool noneWhenNoProject = false);
 
-// "For selection, position cursor in desired box with ..." on row 25.
-void promptLine(Session& session, int column = 5);
+// "For selection, position cursor in desired box with ..." on row 25 (or
+// the row given).
+void promptLine(Session& session, int column = 5, int row = 25);
 // The two-dimensional form with four arrows, "...next to reference with ...".
 void promptLineFourArrows(Session& session, int column = 3);
 

@@ -2,7 +2,6 @@
 // names a new one, loads its background data or clears everything for the new
 // one, and starts the programs of the data menu.
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
+#include "startup/project_names.h"
 
 namespace lr {
 
@@ -30,7 +30,6 @@ constexpr int kCellRows = 16;
 constexpr int kFirstCellRow = 4;
 constexpr int kFirstCellColumn = 9;
 constexpr int kCellColumnStep = 5;
-constexpr int kWholeFileName = 12;  // "NAME.EXT" at its longest
 
 constexpr int kFirstItemRow = 10;
 constexpr int kBoxColumn = 23;
@@ -66,29 +65,10 @@ struct ProjectList {
   }
 };
 
-// DIRLIST for the main menu: the designators of the background files of a
-// drive in listing order, at most 400. A file whose name is not a designator
-// followed by ".LRS" is no project and takes no place in the list.
-std::vector<std::string> listProjects(const Drives& drives, char letter) {
-  std::vector<std::string> designators;
-  std::vector<std::string> files;
-  try {
-    files = dirList(drives, letter, "*.LRS", std::numeric_limits<int>::max(), kWholeFileName);
-  } catch (const DosError&) {
-    return designators;  // an unavailable drive lists nothing
-  }
-  for (std::string& file : files) {
-    if (static_cast<int>(designators.size()) >= kProjectListLimit) break;
-    while (!file.empty() && file.back() == ' ') file.pop_back();
-    if (auto designator = designatorOfFile(file, ".LRS")) designators.push_back(std::move(*designator));
-  }
-  return designators;
-}
-
 // The list with its index sorted ascending by character codes (exchange sort).
 ProjectList readProjectList(const Drives& drives, char letter) {
   ProjectList list;
-  list.names = listProjects(drives, letter);
+  list.names = listProjects(drives, letter, kProjectListLimit);
   for (std::size_t i = 0; i < list.names.size(); ++i) list.order.push_back(i);
   for (std::size_t i = 0; i < list.order.size(); ++i) {
     for (std::size_t j = i + 1; j < list.order.size(); ++j) {
@@ -306,44 +286,12 @@ class MainMenu {
     return CellChoice{item, std::nullopt};
   }
 
-  // The designator input at the cell: digits and A..Z, a..z taken as upper
-  // case, Backspace deletes, every other key is ignored; "_" fills the field
-  // behind the first character and Enter is taken at any length.
-  std::string readDesignator(int row, int column, std::optional<Key> firstKey) {
-    const auto fill = static_cast<std::uint8_t>(fillField(session_, 1, 1)[0]);
-    std::string text;
-    screen_.setCursorVisible(true);
-    for (;;) {
-      const int length = static_cast<int>(text.size());
-      screen_.locate(row, column + length);
-      const Key key = firstKey ? *std::exchange(firstKey, std::nullopt) : session_.keyboard().waitKey();
-      if (key.isPlain(keys::kEnter)) break;
-      if (key.isPlain(keys::kBackspace)) {
-        if (!text.empty()) {
-          text.pop_back();
-          screen_.setCell(row, column + length - 1, fill);
-        }
-        continue;
-      }
-      if (key.extended || length >= kDesignatorLength) continue;
-      const auto character = designatorCharacter(key.code);
-      if (!character) continue;
-      screen_.setCell(row, column + length, static_cast<std::uint8_t>(*character));
-      text += *character;
-      if (text.size() == 1) {
-        for (int i = 1; i < kDesignatorLength; ++i) screen_.setCell(row, column + i, fill);
-      }
-    }
-    screen_.setCursorVisible(false);
-    return text;
-  }
-
   // Asks for the new name at the new-name cell until it is a designator;
   // nothing when the user enters an empty name.
   std::optional<std::string> askNewName(int row, int column, std::optional<Key> firstKey) {
     screen_.printAt(23, 19, "   Enter Four Character Project Designator    ");
     for (;;) {
-      const std::string name = readDesignator(row, column, std::exchange(firstKey, std::nullopt));
+      const std::string name = readDesignator(session_, row, column, std::exchange(firstKey, std::nullopt)).text;
       if (name.empty()) return std::nullopt;
       if (static_cast<int>(name.size()) < kDesignatorLength) {
         screen_.printAt(23, 27, "FOUR");
