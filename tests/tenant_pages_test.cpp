@@ -71,9 +71,15 @@ TEST(TenantPagesSequence, PagesNotBuiltArePassedOver) {
   };
   const std::vector<Case> cases{
       {P::BACKGROUND, P::MINIMUM_RENT, P::BACKGROUND},
-      {P::MINIMUM_RENT, P::OPTION_RENEWAL, P::BACKGROUND},
-      {P::OPTION_RENEWAL, P::RENEWAL_TERMS, P::MINIMUM_RENT},
-      {P::RENEWAL_TERMS, std::nullopt, P::OPTION_RENEWAL},  // PgDn there saves
+      {P::MINIMUM_RENT, P::FREE_RENT, P::BACKGROUND},
+      {P::FREE_RENT, P::ALTERATIONS_COMMISSIONS, P::MINIMUM_RENT},
+      {P::ALTERATIONS_COMMISSIONS, P::OPTION_RENEWAL, P::FREE_RENT},
+      {P::OPTION_RENEWAL, P::RENEWAL_TERMS, P::ALTERATIONS_COMMISSIONS},
+      {P::RENEWAL_TERMS, P::RENEWAL_RENT, P::OPTION_RENEWAL},
+      {P::RENEWAL_RENT, P::RENEWAL_SALES, P::RENEWAL_TERMS},
+      {P::RENEWAL_SALES, P::RENEWAL_FREE_RENT, P::RENEWAL_RENT},
+      {P::RENEWAL_FREE_RENT, P::RENEWAL_ALTERATIONS_COMMISSIONS, P::RENEWAL_SALES},
+      {P::RENEWAL_ALTERATIONS_COMMISSIONS, std::nullopt, P::RENEWAL_FREE_RENT},  // PgDn there saves
   };
   for (const Case& c : cases) {
     EXPECT_EQ(pageAfter(c.from, facts(true, false, true, true)), c.pageDown) << static_cast<int>(c.from);
@@ -104,36 +110,7 @@ TEST(TenantPagesSequence, FactsOfATenant) {
 
 // -------------------------------------------------------------- the pages
 
-class TenantPagesTest : public ::testing::Test {
- protected:
-  test::TestMachine m;
-  SharedState& state = m.session.state;
-  TenantProgramSettings settings;
-  TenantEntryState entry;
-  TenantRecord record;
-  std::optional<ScreenPageEngine> engine;
-
-  TenantPagesTest() {
-    test::installScreenFiles(m);
-    test::setTenantProject(state);
-    state.entry_mode() = mode::UPDATE_ENTRY;
-    entry.menu_choice = TenantMenuChoice::UPDATE;
-    entry.current_tenant = 1;
-    record.setStatus(Status::BASE_LEASE_RECORD);
-    record.setName("BAKERY");
-    record.setLeaseBegin({90, 1});
-    record.setLeaseEnd({94, 12});
-    record.setLeaseSingle(lease_single::kSquareFootage, 1000.0f);
-    record.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
-    engine.emplace(m.session);
-  }
-
-  PageMove show(PageMove (*page)(TenantInput&), const std::string& keys) {
-    TenantInput input{m.session, *engine, settings, entry, record};
-    m.type(keys);
-    return page(input);
-  }
-};
+using TenantPagesTest = test::TenantPagesFixture;
 
 TEST_F(TenantPagesTest, BackgroundPageShowsTheLeaseLength) {
   EXPECT_EQ(show(showBackgroundPage, "{ESC}"), PageMove::ABANDON);

@@ -32,21 +32,21 @@ bool counted(const TenantPageRow& row, const TenantPageFacts& facts, PageSet set
 const std::array<TenantPageRow, 17> kTenantPageSequence{{
     {TenantPage::BACKGROUND, "Tenant Background Data", kBase, always, true},
     {TenantPage::MINIMUM_RENT, "Tenant Minimum Rent Data", kBase, always, true},
-    {TenantPage::FREE_RENT, "Tenant Free Rent Data", kBase, always, false},
+    {TenantPage::FREE_RENT, "Tenant Free Rent Data", kBase, always, true},
     {TenantPage::RECOVERIES, "Lease Recoveries", kBase, always, false},
     {TenantPage::SALES_VOLUME, "Retail Tenant Sales Volume Data", kBase, retail, false},
     {TenantPage::BREAKPOINTS, "Retail Tenant Breakpoint Data", kBase, retailSalesNotByCategories, false},
     {TenantPage::OVERAGE, "Retail Tenant Overage Data", kBase, retail, false},
     {TenantPage::RECAPTURE, "Retail Tenant Recapture Information", kBase, retail, false},
-    {TenantPage::ALTERATIONS_COMMISSIONS, "Lease Alt & Comm", kBase, always, false},
+    {TenantPage::ALTERATIONS_COMMISSIONS, "Lease Alt & Comm", kBase, always, true},
     {TenantPage::LEASE_PV_EXPENSES, "Lease Present Value Expenses", kBase, leasePresentValue, false},
     {TenantPage::OPTION_RENEWAL, "Tenant Option/Renewal Data", kBase, always, true},
     {TenantPage::RENEWAL_TERMS, "Tenant Renewal Term Parameters", kRenewal, always, true},
-    {TenantPage::RENEWAL_RENT, "Tenant Renewal Rent Parameters", kRenewal, always, false},
-    {TenantPage::RENEWAL_SALES, "Renewal Sales Volume Reestablishment", kRenewal, retail, false},
-    {TenantPage::RENEWAL_FREE_RENT, "Tenant Free Rent Data", kRenewal, renewalFreeRent, false},
+    {TenantPage::RENEWAL_RENT, "Tenant Renewal Rent Parameters", kRenewal, always, true},
+    {TenantPage::RENEWAL_SALES, "Renewal Sales Volume Reestablishment", kRenewal, retail, true},
+    {TenantPage::RENEWAL_FREE_RENT, "Tenant Free Rent Data", kRenewal, renewalFreeRent, true},
     {TenantPage::RENEWAL_RECOVERIES, "Lease Recoveries", kRenewal, always, false},
-    {TenantPage::RENEWAL_ALTERATIONS_COMMISSIONS, "Lease Alt & Comm", kRenewal, always, false},
+    {TenantPage::RENEWAL_ALTERATIONS_COMMISSIONS, "Lease Alt & Comm", kRenewal, always, true},
 }};
 
 const TenantPageRow& pageRow(TenantPage page) {
@@ -123,6 +123,20 @@ TenantPagesOutcome runTenantPages(TenantInput& input, TenantPage first) {
         break;
       case TenantPage::RENEWAL_TERMS:
         move = showRenewalTermPage(input);
+        break;
+      case TenantPage::FREE_RENT:
+      case TenantPage::RENEWAL_FREE_RENT:
+        move = showFreeRentPage(input, pageRow(page).kind);
+        break;
+      case TenantPage::ALTERATIONS_COMMISSIONS:
+      case TenantPage::RENEWAL_ALTERATIONS_COMMISSIONS:
+        move = showAlterationsCommissionsPage(input, pageRow(page).kind);
+        break;
+      case TenantPage::RENEWAL_RENT:
+        move = showRenewalRentPage(input);
+        break;
+      case TenantPage::RENEWAL_SALES:
+        move = showRenewalSalesPage(input);
         break;
       default:
         // A page that is not built: the sequence goes on past it.

@@ -133,7 +133,13 @@ PageMove showBackgroundPage(TenantInput& input);
 // One rent per lease year, or the initial rent with steps, by the tenant's form.
 PageMove showMinimumRentPage(TenantInput& input);
 PageMove showRentStepsPage(TenantInput& input);
+// The free rent, alterations and commissions of the base lease or of the
+// renewal terms, by the kind.
+PageMove showFreeRentPage(TenantInput& input, RecordKind kind);
+PageMove showAlterationsCommissionsPage(TenantInput& input, RecordKind kind);
 PageMove showOptionRenewalPage(TenantInput& input);
 PageMove showRenewalTermPage(TenantInput& input);
+PageMove showRenewalRentPage(TenantInput& input);
+PageMove showRenewalSalesPage(TenantInput& input);
 
 }  // namespace lr

@@ -16,7 +16,7 @@ using namespace tenant_page_kit;
 using value_codes::YearMonth;
 
 constexpr int kImage = 1;
-constexpr int kFieldTableRecord = 0;  // record 1
+constexpr int kFieldTableRecord = 1;
 constexpr int kFieldCount = 20;
 constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 13, 14};
 
@@ -85,14 +85,7 @@ class BackgroundPage {
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::BACKGROUND).title);
-    PageParameters parameters;
-    parameters.page = kImage;
-    parameters.current_field = 1;
-    parameters.field_count = kFieldCount;
-    parameters.first_table_record = kFieldTableRecord;
-    parameters.table_record_count = 1;
-    parameters.help_pages = kHelpPages;
-    engine().loadPage(parameters);
+    engine().loadPage(imagePageParameters(kImage, kFieldTableRecord, 1, kFieldCount, kHelpPages));
     clearRequiredOfFilledFields();
     engine().paintImage(kImage);
     if (input_.settings.vacancyIsCreditLoss) session_.screen().printAt(kCreditRow, kCreditColumn, " Credit");

@@ -121,6 +121,42 @@ int fieldAfter(const ScreenPageEngine& engine, int field) {
   return field % count + 1;
 }
 
+PageParameters imagePageParameters(int image, int firstRecord, int records, int fieldCount,
+                                   const std::array<int, 3>& helpPages) {
+  PageParameters p;
+  p.page = image;
+  p.field_count = fieldCount;
+  p.first_table_record = firstRecord - 1;
+  p.table_record_count = records;
+  p.help_pages = helpPages;
+  return p;
+}
+
+std::vector<FieldDescriptor> fieldTableOf(const ScreenPageEngine& engine) {
+  std::vector<FieldDescriptor> table;
+  for (int field = 1; field <= engine.fieldCount(); ++field) table.push_back(engine.descriptor(field));
+  return table;
+}
+
+void relinkFields(ScreenPageEngine& engine, const PageParameters& parameters, std::initializer_list<FieldLink> links) {
+  std::vector<FieldDescriptor> table = fieldTableOf(engine);
+  for (const FieldLink& link : links) {
+    FieldDescriptor& d = table.at(static_cast<std::size_t>(link.field - 1));
+    if (link.up >= 0) d.up_field = static_cast<std::int16_t>(link.up);
+    if (link.down >= 0) d.down_field = static_cast<std::int16_t>(link.down);
+    if (link.enter >= 0) d.enter_field = static_cast<std::int16_t>(link.enter);
+  }
+  engine.loadPage(parameters, std::move(table));
+}
+
+PageMove runPageLoop(ScreenPageEngine& engine, const std::function<void(const PageResult&)>& act) {
+  for (;;) {
+    const PageResult result = engine.run();
+    if (const auto move = leavingMove(result.action)) return *move;
+    act(result);
+  }
+}
+
 std::optional<PageMove> leavingMove(PageAction action) {
   switch (action) {
     case PageAction::PAGE_DOWN:
@@ -146,6 +182,24 @@ std::string rentText(TenantInput& input, float rent) {
 std::string growthText(TenantInput& input, float growth) {
   if (growth == 0.0f) return {};
   return amountOrReferenceText(input.session, growth, kGrowthRateList, kGrowthWidth, "###.##");
+}
+
+int costCenterCount(TenantInput& input) {
+  return std::clamp<int>(input.session.state.cost_center_count(), 0, TenantProgramSettings::kCostCenters);
+}
+
+std::optional<int> costCenterEntry(TenantInput& input, double typedNumber) {
+  if (!std::isfinite(typedNumber) || typedNumber != std::floor(typedNumber)) return std::nullopt;
+  for (int n = 1; n <= costCenterCount(input); ++n) {
+    if (input.settings.costCenterNumbers[static_cast<std::size_t>(n - 1)] == typedNumber) return n;
+  }
+  return std::nullopt;
+}
+
+std::string costCenterText(TenantInput& input, int entry) {
+  if (entry < 1 || entry > costCenterCount(input)) return {};
+  const auto index = static_cast<std::size_t>(entry - 1);
+  return formatTemplate("##### &", input.settings.costCenterNumbers[index], input.settings.costCenterNames[index]);
 }
 
 FieldDescriptor numericField(int row, int column, int width, int list, int insDel) {

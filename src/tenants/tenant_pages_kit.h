@@ -1,8 +1,12 @@
 #pragma once
 
+#include <array>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/screen_page_engine.h"
 #include "tenants/tenant_pages.h"
@@ -47,6 +51,29 @@ std::string_view rentUnitText(SharedState& state);
 // the entry is refused.
 std::optional<float> amountOrReferenceEntry(TenantInput& input, const PageResult& result, int list);
 
+// The parameters of a page of one screen image with `fieldCount` fields in
+// field table records from `firstRecord` (counted from 1, as the record map
+// counts them).
+PageParameters imagePageParameters(int image, int firstRecord, int records, int fieldCount,
+                                   const std::array<int, 3>& helpPages);
+// The descriptors of the fields of the page the engine holds, field 1 first
+// (to be changed and loaded again as the page's table in memory).
+std::vector<FieldDescriptor> fieldTableOf(const ScreenPageEngine& engine);
+
+// Loads the page again with other neighbours for some of its fields: each
+// link gives a field and its new Up, Down and Enter fields (-1 keeps one).
+struct FieldLink {
+  int field = 0;
+  int up = -1;
+  int down = -1;
+  int enter = -1;
+};
+void relinkFields(ScreenPageEngine& engine, const PageParameters& parameters, std::initializer_list<FieldLink> links);
+
+// The loop of a page: runs the engine and hands every action but a
+// page-leaving one to `act`; returns the move of the key that left.
+PageMove runPageLoop(ScreenPageEngine& engine, const std::function<void(const PageResult&)>& act);
+
 // The move a page-leaving action asks for (PgDn, PgUp, Home, End, Esc);
 // nullopt for the other actions.
 std::optional<PageMove> leavingMove(PageAction action);
@@ -57,6 +84,15 @@ std::string rentText(TenantInput& input, float rent);
 std::string growthText(TenantInput& input, float growth);
 inline constexpr int kRentWidth = 9;
 inline constexpr int kGrowthWidth = 6;
+
+// Cost centers of the project, as the pages take and show them: a typed
+// cost center number names the entry (1..cost_center_count) that holds it;
+// nullopt when none does. An entry shows as its number and name
+// ("#####" then " &"), empty for 0 or an entry the project does not hold.
+int costCenterCount(TenantInput& input);
+std::optional<int> costCenterEntry(TenantInput& input, double typedNumber);
+std::string costCenterText(TenantInput& input, int entry);
+inline constexpr int kCostCenterWidth = 5;
 
 // A typed numeric field of a page drawn in code.
 FieldDescriptor numericField(int row, int column, int width, int list, int insDel);

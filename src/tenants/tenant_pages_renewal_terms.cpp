@@ -17,7 +17,7 @@ using namespace tenant_page_kit;
 using value_codes::YearMonth;
 
 constexpr int kImage = 14;
-constexpr int kFieldTableRecord = 13;  // record 14
+constexpr int kFieldTableRecord = 14;
 constexpr int kFieldCount = 8;
 constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 11, 0};
 constexpr int kTerms = tenant_layout::kRenewalColumns;
@@ -143,8 +143,7 @@ class RenewalTermPage {
     drawPageHeading(input_, pageRow(TenantPage::RENEWAL_TERMS).title);
     PageParameters parameters = pageParameters();
     input_.engine.loadPage(parameters);
-    termFields_.clear();
-    for (int field = 1; field <= kFieldCount; ++field) termFields_.push_back(input_.engine.descriptor(field));
+    termFields_ = fieldTableOf(input_.engine);
     input_.engine.paintImage(kImage);
     const YearMonth end = record_.leaseEnd();
     session_.screen().printAt(kLeaseEndRow, kLeaseEndColumn, formatTemplate("##/###", end.month, end.year));
@@ -152,14 +151,8 @@ class RenewalTermPage {
     moveToTerm(1, LENGTH);
   }
 
-  PageParameters pageParameters() const {
-    PageParameters p;
-    p.page = kImage;
-    p.field_count = kFieldCount;
-    p.first_table_record = kFieldTableRecord;
-    p.table_record_count = 1;
-    p.help_pages = kHelpPages;
-    return p;
+  static PageParameters pageParameters() {
+    return imagePageParameters(kImage, kFieldTableRecord, 1, kFieldCount, kHelpPages);
   }
 
   // The fields of the page on the row of `term`; the cursor on `field`.

@@ -22,7 +22,7 @@ using value_codes::YearMonth;
 constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 2, 0};
 
 constexpr int kStepsImage = 2;
-constexpr int kStepsFieldTableRecord = 1;  // record 2
+constexpr int kStepsFieldTableRecord = 2;
 constexpr int kMostSteps = 12;
 
 enum StepField : int { INITIAL_RENT = 1, STEP_TIME = 2, STEP_RENT = 3 };
@@ -97,15 +97,7 @@ class RentWithStepsPage {
   float rent(int step) const { return record_.leaseSingle(lease_single::stepRent(step)); }
   bool byDate(int step) const { return byDate_[static_cast<std::size_t>(std::clamp(step, 1, kMostSteps))]; }
 
-  PageParameters parameters() const {
-    PageParameters p;
-    p.page = kStepsImage;
-    p.field_count = 3;
-    p.first_table_record = kStepsFieldTableRecord;
-    p.table_record_count = 1;
-    p.help_pages = kHelpPages;
-    return p;
-  }
+  static PageParameters parameters() { return imagePageParameters(kStepsImage, kStepsFieldTableRecord, 1, 3, kHelpPages); }
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::MINIMUM_RENT).title);
