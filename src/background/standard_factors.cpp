@@ -687,7 +687,7 @@ bool StandardFactors::editCommission(int s, Standard& w) {
   screen_.printAt(kTotalRow + 1, kMethodLineColumn, "[ ] - Percent of Year 1 Rent " + percent + "%");
   screen_.printAt(kTotalRow + 2, kMethodLineColumn, "[ ] - w/X        Year 2 Rent " + percent + "%");
   for (int year = 3; year <= 5; ++year) {
-    screen_.printAt(kTotalRow - 1 + year, kMethodLineColumn, formatTemplate("                 Year # Rent ", year) + percent + "%");
+    screen_.printAt(kTotalRow + year, kMethodLineColumn, formatTemplate("                 Year # Rent ", year) + percent + "%");
   }
   // Percent of total rent in W(2) on its row; the yearly percentages of
   // years 1..5 in W(2)..W(6) from the row of year 1.
