@@ -475,6 +475,8 @@ TEST(NoiItemCapital, StoredPairsAreShownAndKept) {
   EXPECT_EQ(m.shownRow(6), "         Item # 1:     5000  on  6/ 95");
   EXPECT_EQ(m.shownRow(7), "         Item # 2:     3000  on  2/ 96");
   EXPECT_EQ(m.shownRow(8), "         Item # 3:_________  on __/___");
+  EXPECT_EQ(m.shownRow(24), "");  // no terminator keys here
+  EXPECT_EQ(m.shownRow(25), "");
   const ItemInputs a = m.inputs(NoiCategory::CAPITAL_EXPENDITURES, 1);
   EXPECT_FLOAT_EQ(a[1], 3.0f);
   EXPECT_FLOAT_EQ(a[4], 4000.0f);

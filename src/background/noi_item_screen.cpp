@@ -859,7 +859,7 @@ void ItemScreen::enterDatedPairs() {
     screen_.printAt(row, kPairColumn, text);
   };
   for (int k = 1; k <= store_map::kMaxDatedPairs; ++k) showPair(k, k <= storedPairs);
-  screen_.printAt(kModeLineRow, 1, std::string(kEnterModeLine));
+  screen_.clearRow(kModeLineRow);
   screen_.clearRow(kKeysRow);
 
   int pairs = 0;
