@@ -1,167 +1,129 @@
-// Times the whole computation chain (LRCOMP, LRCOMP2, LRCONVA5) on a generated
-// 400-tenant, 31-year project, next to the time of merely reading and writing
-// the same files, and prints both side by side.
-#include <chrono>
+// Times the whole computation chain (LRCOMP, LRCOMP2, LRCONVA5) on the
+// generated 400-tenant, 31-year project, next to the time of merely reading
+// and writing the same files, and prints both side by side with the peak
+// memory of the chain. Each is timed in five runs after one that warms the
+// machine; the figures are the medians.
+//
+//   computation_benchmark            the comparison
+//   computation_benchmark --chain N  the chain alone N times (for a profiler)
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
+#include <cstring>
+#include <map>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
-#include "shared/store_map.h"
-#include "platform/platform.h"
-#include "shared/program_registry.h"
-#include "shared/session.h"
-#include "tenants/tenant_file.h"
+#include "benchmark_project.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+constexpr int kTimedRuns = 5;
 
-constexpr int kTenants = 400;
-constexpr int kAnalysisYears = 31;
-constexpr const char* kDesignator = "BNCH";
-
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// A plausible lease: begins in the first years, runs five to ten years, a
-// rent that steps up, a few renewal assumptions.
-lr::TenantRecord generatedTenant(int t) {
-  lr::TenantRecord r;
-  r.setStatus(lr::TenantRecordStatus::BASE_LEASE_RECORD);
-  r.setTenantNumber(t);
-  r.setName("TENANT " + std::to_string(t));
-  r.setSuite(std::to_string(100 + t));
-  const int beginYear = 90 + t % 3;
-  const int years = 5 + t % 6;
-  r.setLeaseBegin({beginYear, 1 + t % 12});
-  r.setLeaseEnd({beginYear + years, 1 + (t + 11) % 12});
-  r.setLeaseInt(lr::lease_int::kTenantType, t % 2);
-  r.setLeaseInt(lr::lease_int::kRenewalTermCount, 3);
-  r.setLeaseInt(lr::lease_int::kVacancyAllowance, 1);
-  r.markChanged();
-  r.setLeaseSingle(lr::lease_single::kMinimumRentForm, 2.0f);
-  r.setLeaseSingle(lr::lease_single::kRentYearCountOrInitialRent, 18.0f + static_cast<float>(t % 7));
-  r.setLeaseSingle(lr::lease_single::kRentStepCount, 2.0f);
-  r.setLeaseSingle(lr::lease_single::stepTime(1), 24.0f);
-  r.setLeaseSingle(lr::lease_single::stepRent(1), 20.0f + static_cast<float>(t % 7));
-  r.setLeaseSingle(lr::lease_single::stepTime(2), 48.0f);
-  r.setLeaseSingle(lr::lease_single::stepRent(2), 22.0f + static_cast<float>(t % 7));
-  r.setLeaseSingle(lr::lease_single::kSquareFootage, 1000.0f + static_cast<float>(10 * t));
-  r.setLeaseSingle(lr::lease_single::kInitialSales, 250.0f);
-  // Renewals priced by the lowest of market rate 1, the grown previous rent
-  // and the previous gross rent.
-  r.setRenewal(0, lr::renewal_attribute::kRentMethod, 4.0f);
-  r.setRenewal(1, lr::renewal_attribute::kRentMethod, -1.0f);
-  for (int i = 0; i < 3; ++i) {
-    r.setRenewal(i, lr::renewal_attribute::kTermLength, 5.0f);
-    r.setRenewal(i, lr::renewal_attribute::kVacantMonths, 3.0f);
-    r.setRenewal(i, lr::renewal_attribute::kSquareFootage, 1000.0f + static_cast<float>(10 * t));
-  }
-  return r;
-}
-
-struct Machine {
-  lr::Screen screen;
-  lr::ScriptKeyboard keyboard;
-  lr::SystemClock clock;
-  lr::HostDrives drives;
-  lr::MemoryPrinter printer;
-  lr::Platform platform{screen, keyboard, drives, printer, clock};
-  lr::Session session{platform};
-
-  explicit Machine(const std::filesystem::path& folder) : drives(folder) {
-    drives.mapDrive('C', folder);
-    lr::SharedState& s = session.state;
-    s.resetAtStartup();
-    s.project_designator = kDesignator;
-    s.data_drive = "C:";
-    s.system_drive = "C:";
-    s.start_year() = 90;
-    s.start_month() = 1;
-    s.analysis_years() = kAnalysisYears;
-    s.tenant_count() = kTenants;
-    s.market_rate_count() = 1;
-    for (int t = 1; t <= kTenants; ++t) s.tenant_order[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(t);
-    // A market rate for the renewals: 24 a foot, every year.
-    const auto marketRate = lr::store_map::noiSeriesSlot(108);
-    for (int y = 0; y < 31; ++y) session.store.put((*marketRate)[y], 24.0f);
-  }
-
-  // A monthly revenue computation to the last analysis year.
-  void prepareComputation() {
-    lr::SharedState& s = session.state;
-    s.pending_mode() = lr::mode::MONTHLY_COMPUTE;
-    s.caller_code() = lr::mode::MONTHLY_REVENUE_FILE;
-    s.monthly_revenue_last_year() = static_cast<std::int16_t>(90 + kAnalysisYears - 1);
-    s.recompute_flag() = 1;
-    s.computation_pass() = 0;
-    s.continuation_code() = 0;
-  }
-
-  // Runs the chain from LRCOMP until it leaves the computation; returns the
-  // number of programs run.
-  int runChain() {
-    std::string next = "LRCOMP";
-    int programs = 0;
-    while (next == "LRCOMP" || next == "LRCOMP2" || next == "LRCONVA5") {
-      const lr::ProgramEntry entry = lr::ProgramRegistry::instance().find(next);
-      if (!entry) break;
-      next = entry(session);
-      ++programs;
-    }
-    return programs;
-  }
+struct ChainRun {
+  double seconds = 0.0;
+  std::map<std::string, double> programSeconds;
+  std::size_t heapPeak = 0;  // above the heap held when the chain began
+  long residentPeakKiB = 0;
+  int programs = 0;
 };
 
-}  // namespace
-
-int main() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("lr-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-
-  Machine machine(folder);
-  {
-    lr::TenantFile file = lr::TenantFile::ofProject(machine.session);
-    for (int t = 1; t <= kTenants; ++t) file.write(t, generatedTenant(t));
-  }
-
+ChainRun timeChain(bench::Machine& machine) {
+  machine.writeProject();
   machine.prepareComputation();
-  const Clock::time_point chainStart = Clock::now();
-  const int programs = machine.runChain();
-  const double chainSeconds = secondsSince(chainStart);
+  ChainRun run;
+  const std::size_t heapBefore = bench::heapCount.current;
+  bench::heapCount.resetPeak();
+  bench::resetResidentPeak();
+  const bench::Clock::time_point start = bench::Clock::now();
+  std::string next = "LRCOMP";
+  while (next == "LRCOMP" || next == "LRCOMP2" || next == "LRCONVA5") {
+    const bench::Clock::time_point programStart = bench::Clock::now();
+    const std::string program = next;
+    next = machine.runProgram(program);
+    run.programSeconds[program] += bench::secondsSince(programStart);
+    ++run.programs;
+  }
+  run.seconds = bench::secondsSince(start);
+  run.heapPeak = bench::heapCount.peak - heapBefore;
+  run.residentPeakKiB = bench::residentPeakKiB();
+  return run;
+}
 
-  // The same files, only read and written: every tenant record read and
-  // written back once, the monthly files and the background file rewritten.
+// The same files, only read and written: every tenant record read and
+// written back once, the monthly files and the background file rewritten.
+double timeFiles(bench::Machine& machine) {
   const lr::SharedState& state = machine.session.state;
+  lr::HostDrives& drives = machine.drives;
   const std::string revenueName = state.projectFile("FLX.INP");
   const std::string marketName = state.projectFile("FLX.MKT");
   const std::string backgroundName = state.projectFile(".LRS");
-  const std::string revenue = machine.drives.exists(revenueName) ? machine.drives.readText(revenueName) : "";
-  const std::string market = machine.drives.exists(marketName) ? machine.drives.readText(marketName) : "";
-  const Clock::time_point filesStart = Clock::now();
+  const std::string revenue = drives.exists(revenueName) ? drives.readText(revenueName) : "";
+  const std::string market = drives.exists(marketName) ? drives.readText(marketName) : "";
+  const bench::Clock::time_point start = bench::Clock::now();
   {
     lr::TenantFile file = lr::TenantFile::ofProject(machine.session);
-    for (int t = 1; t <= kTenants; ++t) file.write(t, file.read(t));
-    machine.drives.replaceText(revenueName, "");
-    machine.drives.appendText(revenueName, revenue);
-    machine.drives.replaceText(marketName, "");
-    machine.drives.appendText(marketName, market);
-    if (machine.drives.exists(backgroundName))
-      machine.drives.replaceFile(backgroundName, machine.drives.readFile(backgroundName));
+    for (int t = 1; t <= bench::kTenants; ++t) file.write(t, file.read(t));
+    drives.replaceText(revenueName, "");
+    drives.appendText(revenueName, revenue);
+    drives.replaceText(marketName, "");
+    drives.appendText(marketName, market);
+    if (drives.exists(backgroundName)) drives.replaceFile(backgroundName, drives.readFile(backgroundName));
   }
-  const double filesSeconds = secondsSince(filesStart);
+  return bench::secondsSince(start);
+}
 
-  std::printf("Computation chain: %d tenants, %d analysis years, %d programs run\n", kTenants, kAnalysisYears,
-              programs);
-  std::printf("FLX.INP %zu bytes, FLX.MKT %zu bytes\n", revenue.size(), market.size());
+std::string figures(const std::vector<double>& values) {
+  std::string text;
+  for (double v : values) {
+    char item[16];
+    std::snprintf(item, sizeof item, " %.4f", v);
+    text += item;
+  }
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::Machine machine;
+
+  if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
+    const int times = std::max(1, std::atoi(argv[2]));
+    std::vector<double> chain;
+    for (int i = 0; i < times; ++i) chain.push_back(timeChain(machine).seconds);
+    std::printf("chain alone, %d runs: median %.4f s\n", times, bench::median(chain));
+    return 0;
+  }
+
+  (void)timeChain(machine);
+  (void)timeFiles(machine);
+  std::vector<double> chain, files;
+  std::map<std::string, std::vector<double>> programs;
+  ChainRun last;
+  std::size_t heapPeak = 0;
+  long residentPeak = 0;
+  for (int i = 0; i < kTimedRuns; ++i) {
+    last = timeChain(machine);
+    chain.push_back(last.seconds);
+    for (const auto& [name, seconds] : last.programSeconds) programs[name].push_back(seconds);
+    heapPeak = std::max(heapPeak, last.heapPeak);
+    residentPeak = std::max(residentPeak, last.residentPeakKiB);
+    files.push_back(timeFiles(machine));
+  }
+
+  const lr::SharedState& state = machine.session.state;
+  const auto length = [&](const char* suffix) { return machine.drives.fileLength(state.projectFile(suffix)).value_or(0); };
+  std::printf("Computation chain: %d tenants, %d analysis years, %d programs run\n", bench::kTenants,
+              bench::kAnalysisYears, last.programs);
+  std::printf("FLX.INP %llu bytes, FLX.MKT %llu bytes\n", static_cast<unsigned long long>(length("FLX.INP")),
+              static_cast<unsigned long long>(length("FLX.MKT")));
   std::printf("%-34s %-34s\n", "whole computation chain", "reading and writing the same files");
-  std::printf("%-34.3f %-34.3f (seconds)\n", chainSeconds, filesSeconds);
-  if (filesSeconds > 0.0) std::printf("ratio %.1f\n", chainSeconds / filesSeconds);
-
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
+  std::printf("%-34.4f %-34.4f (seconds, median of %d runs)\n", bench::median(chain), bench::median(files),
+              kTimedRuns);
+  for (const auto& [name, seconds] : programs) std::printf("  %-10s %.4f\n", name.c_str(), bench::median(seconds));
+  std::printf("runs of the chain:%s\nruns of the files:%s\n", figures(chain).c_str(), figures(files).c_str());
+  std::printf("peak memory of the chain: %zu KiB on the heap above its start, %ld KiB resident\n", heapPeak / 1024,
+              residentPeak);
+  if (bench::median(files) > 0.0) std::printf("ratio %.1f\n", bench::median(chain) / bench::median(files));
   return 0;
 }
