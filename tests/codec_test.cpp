@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -82,6 +83,39 @@ Double encodeDouble(double value) {
 
 // MBF double: seven mantissa bytes (low first, sign in bit 7 of the seventh)
 // and the exponent byte last, bias 128 as in the single.
+// A single is written and read as the double of the same value: its three
+// mantissa bytes are the top three of the double's, its exponent the same.
+TEST(Codec, SinglesAgreeWithTheDoublesOfTheirValues) {
+  int checked = 0;
+  for (std::uint64_t pattern = 0; pattern <= 0xFFFFFFFFu; pattern += 40503) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(pattern));
+    std::array<std::uint8_t, 8> asDouble{};
+    Single asSingle{};
+    const bool doubleFits = [&] {
+      try {
+        codec::writeDouble(asDouble, static_cast<double>(value));
+        return true;
+      } catch (const DosError&) {
+        return false;
+      }
+    }();
+    bool singleFits = true;
+    try {
+      codec::writeSingle(asSingle, value);
+    } catch (const DosError&) {
+      singleFits = false;
+    }
+    ASSERT_EQ(singleFits, doubleFits) << value;
+    if (!singleFits) continue;
+    EXPECT_EQ(Single({asDouble[4], asDouble[5], asDouble[6], asDouble[7]}), asSingle) << value;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(codec::readSingle(asSingle)),
+              std::bit_cast<std::uint32_t>(static_cast<float>(codec::readDouble(asDouble))))
+        << value;
+    ++checked;
+  }
+  EXPECT_GT(checked, 100000);
+}
+
 TEST(Codec, DoublesWorkedByHand) {
   const struct {
     double value;

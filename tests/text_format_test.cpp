@@ -231,8 +231,27 @@ TEST(TextFormatRounding, HalvesAwayFromZero) {
     EXPECT_EQ(roundHalfAway(c.value), c.expected) << c.value;
   }
   EXPECT_EQ(roundHalfAway(std::nan("")), 0);
+  // Around 2^52, where doubles stop holding halves, and beyond.
+  EXPECT_EQ(roundHalfAway(4503599627370495.5), 4503599627370496);
+  EXPECT_EQ(roundHalfAway(-4503599627370495.5), -4503599627370496);
+  EXPECT_EQ(roundHalfAway(4503599627370497.0), 4503599627370497);
+  EXPECT_EQ(roundHalfAway(1e17), 100000000000000000);
   EXPECT_EQ(roundHalfAway(1e30), std::numeric_limits<long long>::max());
   EXPECT_EQ(roundHalfAway(-1e30), std::numeric_limits<long long>::min());
+}
+
+// A whole number in a plain field is written as the template of as many
+// "#" writes it.
+TEST(TextFormatWholeField, AsTheTemplateWritesIt) {
+  for (const int width : {1, 2, 3, 4}) {
+    for (const long long value : {0LL, 1LL, 7LL, -1LL, -9LL, 10LL, 99LL, -99LL, 100LL, 999LL, -100LL, 1000LL, 12345LL,
+                                  -12345LL, 2147483648LL, -2147483648LL}) {
+      std::string written = "x";
+      appendWholeField(written, value, width);
+      EXPECT_EQ(written, "x" + formatTemplate(std::string(static_cast<std::size_t>(width), '#'), value))
+          << value << " in " << width;
+    }
+  }
 }
 
 TEST(TextFormatReadNumber, Table) {

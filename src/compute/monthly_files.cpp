@@ -1,7 +1,10 @@
 // The codes, line formats and window of the monthly revenue and market-rent files.
 #include "compute/monthly_files.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <initializer_list>
 
 #include "shared/text_format.h"
 
@@ -26,9 +29,11 @@ long long wholeAmount(double amount) {
 
 void appendAmount(std::string& line, double amount) {
   const long long whole = wholeAmount(amount);
-  line += ',';
-  if (whole >= 0) line += ' ';
-  line += std::to_string(whole);
+  char entry[24] = {','};
+  char* end = entry + 1;
+  if (whole >= 0) *end++ = ' ';
+  end = std::to_chars(end, std::end(entry), whole).ptr;
+  line.append(entry, end);
 }
 
 std::string amountList(std::span<const float> amounts) {
@@ -51,15 +56,30 @@ std::string monthlyRevenueFileName(const SharedState& state) { return state.proj
 
 std::string marketRentFileName(const SharedState& state) { return state.projectFile("FLX.MKT"); }
 
+namespace {
+
+// Whole numbers in plain fields of the given widths, separated by commas,
+// as the templates "###_,##_,..." of the lines write them.
+void appendFields(std::string& line, std::initializer_list<std::pair<long long, int>> fields) {
+  bool first = true;
+  for (const auto& [value, width] : fields) {
+    if (!first) line += ',';
+    first = false;
+    appendWholeField(line, value, width);
+  }
+}
+
+}  // namespace
+
 std::optional<std::string> longLine(int tenantNumber, RevenueCode code, int field3, int field4, MonthIndex first,
                                     MonthIndex last, std::span<const float> amounts, MonthIndex windowEnd) {
   if (first > last || first > windowEnd) return std::nullopt;
   const MonthIndex cutLast = last < windowEnd ? last : windowEnd;
-  std::string line = formatTemplate("###_,##_,##_,###_,###_,###", tenantNumber, codeNumber(code), field3, field4,
-                                    first, cutLast);
-  const bool reversed = code == RevenueCode::FREE_RECOVERIES || code == RevenueCode::FREE_RENT;
+  std::string line;
   const auto count = static_cast<std::size_t>(cutLast - first + 1);
-  line.reserve(line.size() + count * 7 + 2);
+  line.reserve(24 + count * 8 + 2);
+  appendFields(line, {{tenantNumber, 3}, {codeNumber(code), 2}, {field3, 2}, {field4, 3}, {first, 3}, {cutLast, 3}});
+  const bool reversed = code == RevenueCode::FREE_RECOVERIES || code == RevenueCode::FREE_RENT;
   for (std::size_t i = 0; i < count; ++i) {
     const double amount = i < amounts.size() ? static_cast<double>(amounts[i]) : 0.0;
     appendAmount(line, reversed ? -amount : amount);
@@ -72,16 +92,18 @@ std::optional<std::string> shortLine(int tenantNumber, RevenueCode code, LeaseTe
                                      MonthIndex last, double amount, MonthIndex windowEnd,
                                      bool generateTransferFiles) {
   if (!generateTransferFiles || first > windowEnd) return std::nullopt;
-  std::string line =
-      formatTemplate("###_,##_,##_,###_,###", tenantNumber, codeNumber(code), term.value, first, last);
+  std::string line;
+  appendFields(line, {{tenantNumber, 3}, {codeNumber(code), 2}, {term.value, 2}, {first, 3}, {last, 3}});
   appendAmount(line, amount);
   line += "\r\n";
   return line;
 }
 
 std::string marketRentLine(int tenantNumber, std::span<const float> marketRent, int startMonth, int analysisYears) {
-  std::string line = formatTemplate("###", tenantNumber);
   const MonthIndex last = 12 * analysisYears;
+  std::string line;
+  line.reserve(8 + static_cast<std::size_t>(std::max(0, last - startMonth + 1)) * 8);
+  appendWholeField(line, tenantNumber, 3);
   for (MonthIndex m = startMonth; m <= last; ++m) {
     const auto i = static_cast<std::size_t>(m - 1);
     appendAmount(line, m >= 1 && i < marketRent.size() ? static_cast<double>(marketRent[i]) : 0.0);

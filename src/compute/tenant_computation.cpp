@@ -12,20 +12,17 @@
 
 namespace lr {
 
-int checkedIndex(int n, int first, int last, const char* what) {
-  if (n < first || n > last) throw DosError(kSubscriptError, std::string(what) + " " + std::to_string(n));
-  return n;
+void raiseSubscriptError(int n, const char* what) {
+  throw DosError(kSubscriptError, std::string(what) + " " + std::to_string(n));
 }
+
+void raiseNotFinite(const char* what) { throw DosError(kOverflowError, std::string(what) + " not finite"); }
 
 float checkedDivide(float dividend, float divisor) {
   if (divisor == 0.0f) throw DosError(kDivisionByZeroError, "division by zero");
   return checkedFinite(dividend / divisor, "quotient");
 }
 
-float checkedFinite(float value, const char* what) {
-  if (!std::isfinite(value)) throw DosError(kOverflowError, std::string(what) + " not finite");
-  return value;
-}
 
 // ------------------------------------------------------------ arrays
 

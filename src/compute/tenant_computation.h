@@ -2,6 +2,7 @@
 
 #include <any>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,13 +38,26 @@ inline constexpr int kOverflowError = 6;
 inline constexpr int kSubscriptError = 9;
 inline constexpr int kDivisionByZeroError = 11;
 
+// The errors of the checks below, raised out of line so that the checks
+// themselves cost a comparison where they stand.
+[[noreturn]] void raiseSubscriptError(int n, const char* what);
+[[noreturn]] void raiseNotFinite(const char* what);
+
 // Raises error 9 unless first <= n <= last; returns n.
-int checkedIndex(int n, int first, int last, const char* what);
+inline int checkedIndex(int n, int first, int last, const char* what) {
+  if (n < first || n > last) [[unlikely]]
+    raiseSubscriptError(n, what);
+  return n;
+}
 // Raises error 11 when the divisor is 0 and error 6 when the quotient is not
 // a finite single; returns the quotient.
 float checkedDivide(float dividend, float divisor);
 // Raises error 6 when the value is NaN or infinite; returns it.
-float checkedFinite(float value, const char* what);
+inline float checkedFinite(float value, const char* what) {
+  if (!std::isfinite(value)) [[unlikely]]
+    raiseNotFinite(what);
+  return value;
+}
 
 // A month-by-month array of singles, months 1..373 (error 9 outside).
 class MonthlyAmounts {

@@ -8,19 +8,11 @@ MonthIndex monthIndex(int year, int month, int startYear) { return (year - start
 
 int fiscalOffset(bool fiscalYears, int startMonth) { return fiscalYears ? 1 - startMonth : 0; }
 
-int yearOfMonth(MonthIndex m, int fiscalOffset) {
-  // The product is formed in single precision, as the factor is chosen for it.
-  const float scaled = static_cast<float>(m + fiscalOffset) * kYearOfMonthFactor;
-  return static_cast<int>(std::floor(scaled)) + 1;
-}
-
-int seriesYearOfMonth(MonthIndex m) { return yearOfMonth(m, 0); }
 
 AnalysisCalendar AnalysisCalendar::of(SharedState& state) {
   return AnalysisCalendar{state.start_year(), state.start_month(), state.fiscal_year_flag() != 0};
 }
 
-int monthOfYear(MonthIndex m) { return ((m - 1) % 12 + 12) % 12 + 1; }
 
 std::string_view monthAbbreviation(int month) {
   static constexpr std::string_view kNames[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",

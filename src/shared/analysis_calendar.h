@@ -31,15 +31,22 @@ int fiscalOffset(bool fiscalYears, int startMonth);
 // The analysis year of month m: INT((m + k) x 0.0832639) + 1, computed in
 // single precision. Months before the start month of a fiscal analysis give
 // year 0 or less.
-int yearOfMonth(MonthIndex m, int fiscalOffset);
+inline int yearOfMonth(MonthIndex m, int fiscalOffset) {
+  // The product is formed in single precision, as the factor is chosen for it.
+  const float scaled = static_cast<float>(m + fiscalOffset) * kYearOfMonthFactor;
+  // INT: toward minus infinity (month numbers keep the product far inside
+  // the range of int).
+  const int whole = static_cast<int>(scaled);
+  return (static_cast<float>(whole) > scaled ? whole - 1 : whole) + 1;
+}
 
 // The series year of month m, under which the 31-year background series
 // (market rates, growth rates, vacancy and management fee percentages) are
 // looked up: always the calendar form, INT(m x 0.0832639) + 1.
-int seriesYearOfMonth(MonthIndex m);
+inline int seriesYearOfMonth(MonthIndex m) { return yearOfMonth(m, 0); }
 
 // The month of the year (1..12) of a month, also before the start year.
-int monthOfYear(MonthIndex m);
+inline int monthOfYear(MonthIndex m) { return ((m - 1) % 12 + 12) % 12 + 1; }
 
 // "JAN" .. "DEC" for months 1..12; three blanks for any other number.
 std::string_view monthAbbreviation(int month);

@@ -434,6 +434,19 @@ long long roundHalfAway(double value) {
   if (std::isnan(value)) {
     return 0;
   }
+  // Below 2^52 the whole part and the rest are found exactly without the
+  // library's rounding; at and above it every double is whole already.
+  constexpr double kFractionsEnd = 4503599627370496.0;
+  if (std::fabs(value) < kFractionsEnd) {
+    long long whole = static_cast<long long>(value);
+    const double rest = value - static_cast<double>(whole);
+    if (rest >= 0.5) {
+      ++whole;
+    } else if (rest <= -0.5) {
+      --whole;
+    }
+    return whole;
+  }
   // 2^63 as a double; every double below it converts exactly.
   constexpr double kLimit = 9223372036854775808.0;
   const double rounded = std::round(value);
@@ -444,6 +457,18 @@ long long roundHalfAway(double value) {
     return std::numeric_limits<long long>::min();
   }
   return static_cast<long long>(rounded);
+}
+
+void appendWholeField(std::string& out, long long value, int width) {
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
+  const auto length = static_cast<int>(written.ptr - digits);
+  if (length > width) {
+    out += '%';
+  } else {
+    out.append(static_cast<std::size_t>(width - length), ' ');
+  }
+  out.append(digits, written.ptr);
 }
 
 double readNumber(std::string_view text) {

@@ -99,6 +99,12 @@ std::string numberItemText(double value);
 // are held at its limits.
 long long roundHalfAway(double value);
 
+// A whole number as a plain numeric field of `width` positions ("###")
+// writes it, appended to `out`: right-aligned, "-" before a negative number,
+// "%" and the whole number when it does not fit. The same text as
+// formatTemplate gives, without the work of reading a template.
+void appendWholeField(std::string& out, long long value, int width);
+
 // Reads a number from text: leading blanks skipped, then an optional sign,
 // digits, an optional point with digits and an optional exponent (E or D,
 // optional sign, digits); reading stops at the first character that does

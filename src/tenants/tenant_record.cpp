@@ -59,9 +59,8 @@ void setTextAt(std::span<std::uint8_t> bytes, int offset, int width, std::string
   codec::writeText(field(bytes, offset, width), text);
 }
 
-int checkedIndex(int n, int first, int last, const char* what) {
-  if (n < first || n > last) throw DosError(dos::kSubscriptOutOfRange, std::string(what) + "(" + std::to_string(n) + ")");
-  return n;
+void raiseSubscriptError(int n, const char* what) {
+  throw DosError(dos::kSubscriptOutOfRange, std::string(what) + "(" + std::to_string(n) + ")");
 }
 
 }  // namespace tenant_detail

@@ -202,8 +202,14 @@ float singleAt(std::span<const std::uint8_t> bytes, int offset);
 void setSingleAt(std::span<std::uint8_t> bytes, int offset, float value);
 std::string textAt(std::span<const std::uint8_t> bytes, int offset, int width);
 void setTextAt(std::span<std::uint8_t> bytes, int offset, int width, std::string_view text);
-// n itself when first <= n <= last, else error 9 (subscript out of range).
-int checkedIndex(int n, int first, int last, const char* what);
+// n itself when first <= n <= last, else error 9 (subscript out of range),
+// raised out of line.
+[[noreturn]] void raiseSubscriptError(int n, const char* what);
+inline int checkedIndex(int n, int first, int last, const char* what) {
+  if (n < first || n > last) [[unlikely]]
+    raiseSubscriptError(n, what);
+  return n;
+}
 }  // namespace tenant_detail
 
 // The fields of the first 64 bytes, shared by the whole record and by the
