@@ -22,24 +22,40 @@ int standardField4(RevenueCode code) {
   }
 }
 
-long long wholeAmount(double amount) {
-  if (!std::isfinite(amount)) return 0;
-  return roundHalfAway(amount);
+
+namespace {
+
+// The most characters one entry takes: the comma, the sign position and the
+// 19 digits of the largest whole amount.
+constexpr std::size_t kMostEntryChars = 22;
+
+char* writeAmount(char* at, double amount) {
+  const long long whole = wholeAmount(amount);
+  *at++ = ',';
+  if (whole >= 0) *at++ = ' ';
+  return std::to_chars(at, at + kMostEntryChars - 2, whole).ptr;
 }
 
+// The entries of `count` amounts, amountAt(i) the i-th, written straight
+// into the end of the line.
+template <typename AmountAt>
+void appendAmounts(std::string& line, std::size_t count, AmountAt amountAt) {
+  const std::size_t start = line.size();
+  line.resize(start + count * kMostEntryChars);
+  char* at = line.data() + start;
+  for (std::size_t i = 0; i < count; ++i) at = writeAmount(at, amountAt(i));
+  line.resize(static_cast<std::size_t>(at - line.data()));
+}
+
+}  // namespace
+
 void appendAmount(std::string& line, double amount) {
-  const long long whole = wholeAmount(amount);
-  char entry[24] = {','};
-  char* end = entry + 1;
-  if (whole >= 0) *end++ = ' ';
-  end = std::to_chars(end, std::end(entry), whole).ptr;
-  line.append(entry, end);
+  appendAmounts(line, 1, [amount](std::size_t) { return amount; });
 }
 
 std::string amountList(std::span<const float> amounts) {
   std::string text;
-  text.reserve(amounts.size() * 6);
-  for (float amount : amounts) appendAmount(text, amount);
+  appendAmounts(text, amounts.size(), [amounts](std::size_t i) { return static_cast<double>(amounts[i]); });
   return text;
 }
 
@@ -71,20 +87,25 @@ void appendFields(std::string& line, std::initializer_list<std::pair<long long, 
 
 }  // namespace
 
+bool appendLongLine(std::string& lines, int tenantNumber, RevenueCode code, int field3, int field4, MonthIndex first,
+                    MonthIndex last, std::span<const float> amounts, MonthIndex windowEnd) {
+  if (first > last || first > windowEnd) return false;
+  const MonthIndex cutLast = last < windowEnd ? last : windowEnd;
+  appendFields(lines, {{tenantNumber, 3}, {codeNumber(code), 2}, {field3, 2}, {field4, 3}, {first, 3}, {cutLast, 3}});
+  const bool reversed = code == RevenueCode::FREE_RECOVERIES || code == RevenueCode::FREE_RENT;
+  const auto count = static_cast<std::size_t>(cutLast - first + 1);
+  appendAmounts(lines, count, [&](std::size_t i) {
+    const double amount = i < amounts.size() ? static_cast<double>(amounts[i]) : 0.0;
+    return reversed ? -amount : amount;
+  });
+  lines += "\r\n";
+  return true;
+}
+
 std::optional<std::string> longLine(int tenantNumber, RevenueCode code, int field3, int field4, MonthIndex first,
                                     MonthIndex last, std::span<const float> amounts, MonthIndex windowEnd) {
-  if (first > last || first > windowEnd) return std::nullopt;
-  const MonthIndex cutLast = last < windowEnd ? last : windowEnd;
   std::string line;
-  const auto count = static_cast<std::size_t>(cutLast - first + 1);
-  line.reserve(24 + count * 8 + 2);
-  appendFields(line, {{tenantNumber, 3}, {codeNumber(code), 2}, {field3, 2}, {field4, 3}, {first, 3}, {cutLast, 3}});
-  const bool reversed = code == RevenueCode::FREE_RECOVERIES || code == RevenueCode::FREE_RENT;
-  for (std::size_t i = 0; i < count; ++i) {
-    const double amount = i < amounts.size() ? static_cast<double>(amounts[i]) : 0.0;
-    appendAmount(line, reversed ? -amount : amount);
-  }
-  line += "\r\n";
+  if (!appendLongLine(line, tenantNumber, code, field3, field4, first, last, amounts, windowEnd)) return std::nullopt;
   return line;
 }
 
@@ -102,12 +123,12 @@ std::optional<std::string> shortLine(int tenantNumber, RevenueCode code, LeaseTe
 std::string marketRentLine(int tenantNumber, std::span<const float> marketRent, int startMonth, int analysisYears) {
   const MonthIndex last = 12 * analysisYears;
   std::string line;
-  line.reserve(8 + static_cast<std::size_t>(std::max(0, last - startMonth + 1)) * 8);
   appendWholeField(line, tenantNumber, 3);
-  for (MonthIndex m = startMonth; m <= last; ++m) {
+  appendAmounts(line, static_cast<std::size_t>(std::max(0, last - startMonth + 1)), [&](std::size_t k) {
+    const MonthIndex m = startMonth + static_cast<int>(k);
     const auto i = static_cast<std::size_t>(m - 1);
-    appendAmount(line, m >= 1 && i < marketRent.size() ? static_cast<double>(marketRent[i]) : 0.0);
-  }
+    return m >= 1 && i < marketRent.size() ? static_cast<double>(marketRent[i]) : 0.0;
+  });
   line += "\r\n";
   return line;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "shared/analysis_calendar.h"
 #include "shared/shared_state.h"
+#include "shared/text_format.h"
 
 // The monthly transfer files of the computation: the monthly revenue file
 // <data drive><designator>FLX.INP, one line per revenue item of every lease
@@ -85,7 +87,7 @@ int standardField4(RevenueCode code);
 
 // A monetary amount as the files and the results hold it: the nearest whole
 // number, halves away from zero.
-long long wholeAmount(double amount);
+inline long long wholeAmount(double amount) { return std::isfinite(amount) ? roundHalfAway(amount) : 0; }
 
 // One AmountList entry: a comma and the rounded amount in as many positions
 // as its text with a leading sign position needs (", 1234", ",-50", ", 0").
@@ -117,6 +119,10 @@ std::string marketRentFileName(const SharedState& state);
 // 15 and 16 are written with the sign reversed.
 std::optional<std::string> longLine(int tenantNumber, RevenueCode code, int field3, int field4, MonthIndex first,
                                     MonthIndex last, std::span<const float> amounts, MonthIndex windowEnd);
+// The same line appended to `lines`; false (nothing appended) when the item
+// lies outside the window.
+bool appendLongLine(std::string& lines, int tenantNumber, RevenueCode code, int field3, int field4, MonthIndex first,
+                    MonthIndex last, std::span<const float> amounts, MonthIndex windowEnd);
 
 // A short line (codes 20 and 21) with the term's one amount, or nothing when
 // transfer files are not generated or the term starts after W.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "shared/codec.h"
 #include "shared/store_map.h"
 #include "compute/lease_computation.h"
 #include "platform/dos_error.h"
@@ -50,16 +51,27 @@ void ResultsBlock::requireFinite() const {
   for (float value : values_) checkedFinite(value, "result");
 }
 
+// The record's results are read and written as one run of singles, in the
+// record's order (year by year, the codes of a year together).
+static_assert(ResultsBlock::kCodes == tenant_layout::kResultCodes &&
+              ResultsBlock::kDescriptorRow == tenant_layout::kResultDescriptorRow);
+
 ResultsBlock ResultsBlock::ofRecord(const TenantRecord& record) {
   ResultsBlock block;
-  for (int code = 1; code <= kCodes; ++code)
-    for (int year = 1; year <= kDescriptorRow; ++year) block(code, year) = record.result(code, year);
+  const std::span<const std::uint8_t> bytes = record.bytes();
+  for (int year = 1; year <= kDescriptorRow; ++year)
+    for (int code = 1; code <= kCodes; ++code)
+      block.values_[slot(code, year)] =
+          codec::readSingle(bytes.subspan(static_cast<std::size_t>(tenant_layout::result(code, year)), codec::kSingleBytes));
   return block;
 }
 
 void ResultsBlock::writeTo(TenantRecord& record) const {
-  for (int code = 1; code <= kCodes; ++code)
-    for (int year = 1; year <= kDescriptorRow; ++year) record.setResult(code, year, (*this)(code, year));
+  const std::span<std::uint8_t> bytes = record.bytes();
+  for (int year = 1; year <= kDescriptorRow; ++year)
+    for (int code = 1; code <= kCodes; ++code)
+      codec::writeSingle(bytes.subspan(static_cast<std::size_t>(tenant_layout::result(code, year)), codec::kSingleBytes),
+                         values_[slot(code, year)]);
 }
 
 SalesProfile SalesProfile::fromStore(const ResidentStore& store) {
@@ -259,9 +271,8 @@ int TenantComputation::post(RevenueCode code, int field4, MonthIndex firstMonth,
   if (code == RevenueCode::MINIMUM_RENT) term_minimum_rent = A;
 
   if (pass.writes_monthly_revenue && count > 0) {
-    if (auto line = longLine(tenant.tenant_number, static_cast<RevenueCode>(postedCode), field3, identifier,
-                             firstMonth, lastMonth, amounts, pass.window_end))
-      monthly_revenue_lines_ += *line;
+    appendLongLine(monthly_revenue_lines_, tenant.tenant_number, static_cast<RevenueCode>(postedCode), field3,
+                   identifier, firstMonth, lastMonth, amounts, pass.window_end);
   }
 
   A.clear();

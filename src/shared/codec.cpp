@@ -1,6 +1,5 @@
 #include "shared/codec.h"
 
-#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -68,35 +67,19 @@ void writeInt(std::span<std::uint8_t> bytes, std::int16_t value) {
   bytes[1] = static_cast<std::uint8_t>(raw >> 8);
 }
 
-// A single's MBF exponent is its IEEE exponent + 2 and its 23 fraction bits
-// are the same: every normal single whose MBF exponent fits is moved bit for
-// bit; the rest (zero, the smallest, the largest, infinities, NaN) take the
-// general way.
-float readSingle(std::span<const std::uint8_t> bytes) {
+namespace detail {
+
+float decodeSingle(std::span<const std::uint8_t> bytes) {
   requireSize(bytes, kSingleBytes);
-  const unsigned exponent = bytes[3];
-  if (exponent >= 3) {
-    const std::uint32_t sign = (bytes[2] & 0x80u) << 24;
-    const std::uint32_t fraction = (static_cast<std::uint32_t>(bytes[2] & 0x7Fu) << 16) |
-                                   (static_cast<std::uint32_t>(bytes[1]) << 8) | bytes[0];
-    return std::bit_cast<float>(sign | ((exponent - 2) << 23) | fraction);
-  }
   return static_cast<float>(decode(bytes, 3));
 }
 
-void writeSingle(std::span<std::uint8_t> bytes, float value) {
+void encodeSingle(std::span<std::uint8_t> bytes, float value) {
   requireSize(bytes, kSingleBytes);
-  const auto bits = std::bit_cast<std::uint32_t>(value);
-  const std::uint32_t exponent = (bits >> 23) & 0xFFu;
-  if (exponent >= 1 && exponent <= 253) {
-    bytes[0] = static_cast<std::uint8_t>(bits);
-    bytes[1] = static_cast<std::uint8_t>(bits >> 8);
-    bytes[2] = static_cast<std::uint8_t>(((bits >> 16) & 0x7Fu) | ((bits >> 24) & 0x80u));
-    bytes[3] = static_cast<std::uint8_t>(exponent + 2);
-    return;
-  }
   encode(bytes, 3, static_cast<double>(value));
 }
+
+}  // namespace detail
 
 double readDouble(std::span<const std::uint8_t> bytes) {
   requireSize(bytes, kDoubleBytes);

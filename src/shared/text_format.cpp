@@ -430,22 +430,9 @@ std::string numberItemText(double value) {
   return numberText(value) + " ";
 }
 
-long long roundHalfAway(double value) {
+long long detail::roundHalfAwayBeyondFractions(double value) {
   if (std::isnan(value)) {
     return 0;
-  }
-  // Below 2^52 the whole part and the rest are found exactly without the
-  // library's rounding; at and above it every double is whole already.
-  constexpr double kFractionsEnd = 4503599627370496.0;
-  if (std::fabs(value) < kFractionsEnd) {
-    long long whole = static_cast<long long>(value);
-    const double rest = value - static_cast<double>(whole);
-    if (rest >= 0.5) {
-      ++whole;
-    } else if (rest <= -0.5) {
-      --whole;
-    }
-    return whole;
   }
   // 2^63 as a double; every double below it converts exactly.
   constexpr double kLimit = 9223372036854775808.0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
@@ -97,7 +98,26 @@ std::string numberItemText(double value);
 // Halves away from zero, as the system rounds money (x + 0.5 sign(x)
 // truncated toward zero). NaN gives 0; values beyond the range of the result
 // are held at its limits.
-long long roundHalfAway(double value);
+namespace detail {
+long long roundHalfAwayBeyondFractions(double value);
+}  // namespace detail
+inline long long roundHalfAway(double value) {
+  // Below 2^52 the whole part and the rest are found exactly without the
+  // library's rounding; at and above it every double is whole already, and
+  // NaN and the ends of the range are handled out of line.
+  constexpr double kFractionsEnd = 4503599627370496.0;
+  if (std::fabs(value) < kFractionsEnd) {
+    long long whole = static_cast<long long>(value);
+    const double rest = value - static_cast<double>(whole);
+    if (rest >= 0.5) {
+      ++whole;
+    } else if (rest <= -0.5) {
+      --whole;
+    }
+    return whole;
+  }
+  return detail::roundHalfAwayBeyondFractions(value);
+}
 
 // A whole number as a plain numeric field of `width` positions ("###")
 // writes it, appended to `out`: right-aligned, "-" before a negative number,
