@@ -53,11 +53,6 @@ void putInts(ItemMachine& m, StoreArray<std::int16_t> region, const std::vector<
   for (std::size_t i = 0; i < values.size(); ++i) m.session.store.put(region[static_cast<int>(i)], values[i]);
 }
 
-// A list of class or cost center numbers in the store.
-void putNumbers(ItemMachine& m, StoreArray<std::int16_t> numbers, const std::vector<int>& values) {
-  putInts(m, numbers, values);
-}
-
 // ---------------------------------------------------------------- menu and vacancy
 
 TEST(StandardFactorsMenu, RowsAndReturn) {
@@ -155,7 +150,7 @@ TEST(StandardFactorsFee, SwitchingToOneChangingPercentageClearsTheConstantOnes) 
 TEST(StandardFactorsFee, ConstantPercentagesWithCostCenters) {
   ItemMachine m;
   m.session.state.cost_center_count() = 2;
-  putNumbers(m, store_map::kCostCenterNumbers, {101, 202});
+  putInts(m, store_map::kCostCenterNumbers, {101, 202});
   // Not stored: the cursor starts on "not be charged". Minimum rent 4 %,
   // percentage rent 5 %, recoveries none; cost center 202 (999 is none) at
   // 2 %; an empty line ends them.
@@ -179,7 +174,7 @@ TEST(StandardFactorsFee, ConstantPercentagesWithCostCenters) {
   // Stored values are shown and kept by empty entries.
   ItemMachine kept;
   kept.session.state.cost_center_count() = 2;
-  putNumbers(kept, store_map::kCostCenterNumbers, {101, 202});
+  putInts(kept, store_map::kCostCenterNumbers, {101, 202});
   test::putItemInputs(kept.session.store, kFeeItem, expected);
   kept.runThrough(factor(kFeeRow) + "{ENTER}",
                   "{ENTER}{ENTER}1.5{ENTER}{ENTER}{ENTER}{ENTER}" + std::string(kExit) + "{ENTER}{ENTER}{ENTER}{ENTER}");
@@ -193,7 +188,7 @@ TEST(StandardFactorsFee, PassedThroughAndExcludedClassCodes) {
   ItemMachine m;
   for (int n = 1; n <= 3; ++n) m.putEntry(NoiCategory::EXPENSES, n, "E" + std::to_string(n), test::constantSeries(1.0f));
   m.session.state.primary_class_count() = 2;
-  putNumbers(m, store_map::kPrimaryClassNumbers, {11, 22});
+  putInts(m, store_map::kPrimaryClassNumbers, {11, 22});
   test::putItemInputs(m.session.store, kFeeItem, inputsOf(1, {4}, 0));
   // F9 keeps the stored percentage; then Yes, expense 3; gross rental income;
   // excluded primary codes 22 and 11 (33 is none, 22 a second time refused).
@@ -219,7 +214,7 @@ TEST(StandardFactorsFee, PassedThroughAndExcludedClassCodes) {
 TEST(StandardFactorsFee, ExclusionNeedsClassCodes) {
   ItemMachine m;
   m.session.state.secondary_class_count() = 1;
-  putNumbers(m, store_map::kSecondaryClassNumbers, {7});
+  putInts(m, store_map::kSecondaryClassNumbers, {7});
   test::putItemInputs(m.session.store, kFeeItem, inputsOf(1, {4}, 0));
   // Primary has no codes: "(No Codes)", then secondary code 7.
   m.runThrough(factor(kFeeRow) + "{ENTER}{F9}" + std::string(kExit) + "{ENTER}{ENTER}{ENTER}{DOWN}{ENTER}{ENTER}",
@@ -352,7 +347,7 @@ struct PoolMachine : ItemMachine {
     putEntry(NoiCategory::EXPENSES, 1, "CAM", test::constantSeries(1.0f));
     putEntry(NoiCategory::EXPENSES, 2, "POOL", test::constantSeries(1.0f));
     session.state.cost_center_count() = 2;
-    putNumbers(*this, store_map::kCostCenterNumbers, {101, 202});
+    putInts(*this, store_map::kCostCenterNumbers, {101, 202});
     session.state.tenant_count() = 5;
   }
 };
@@ -372,7 +367,7 @@ TEST(StandardFactorsCamPool, ExpenseCostCenterAndTenants) {
   PoolMachine tenants;
   tenants.session.state.tenant_count() = 0;
   tenants.session.state.primary_class_count() = 1;
-  putNumbers(tenants, store_map::kPrimaryClassNumbers, {42});
+  putInts(tenants, store_map::kPrimaryClassNumbers, {42});
   tenants.runThrough(factor(kCamPoolRow) + "{ENTER}101{ENTER}{DOWN}{DOWN}{ENTER}", "{DOWN}{ENTER}42{ENTER}{ENTER}{ENTER}");
   EXPECT_EQ(tenants.shownRow(12, 45), "NO TENANTS");
   EXPECT_EQ(camPool(tenants), (std::vector<int>{1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
