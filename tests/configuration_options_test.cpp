@@ -122,6 +122,18 @@ TEST_F(ConfigurationOptions, SmallLetterShowsCapitalAndLettersBelowCAreRefusedOn
   EXPECT_EQ(taken->screen.bellCount(), 2);
 }
 
+// With Caps Lock forced (no bypass) a typed "a" arrives as "A": below C the
+// system drive refuses it with the bell alone, the data drive takes it.
+TEST_F(ConfigurationOptions, WithCapsLockForcedASmallLetterArrivesCapital) {
+  const auto system = optionsAfter(menuItem(2) + "{UP}{ENTER}a{ENTER}");
+  EXPECT_EQ(system->row(17, 37), "[X] - Other " + kShade + ": (Enter Capital Letter)");
+  EXPECT_EQ(system->screen.bellCount(), 1);
+  EXPECT_EQ(system->session.state.system_drive, "C:");
+  const auto data = optionsAfter(menuItem(3) + "{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}a{ENTER}");
+  EXPECT_EQ(data->session.state.data_drive, "A:");
+  EXPECT_EQ(data->screen.bellCount(), 0);
+}
+
 struct DrivePickCase {
   const char* name;
   int menuItem;         // 2 system drive, 3 data drive
@@ -282,9 +294,16 @@ TEST_F(ConfigurationOptions, TwentyCodesFillTheRenderingRows) {
   state().printer_sequences[1] = stored;
   m.type(menuItem(6) + "{ENTER}");
   runUntilKeysEnd();
-  std::string expected = "Current Sequence #1: CHR$(001)";
-  for (int i = 1; i < 20; ++i) expected += ";CHR$(001)";
-  EXPECT_EQ(m.screen.text(10) + m.screen.text(11) + m.row(12), expected);
+  // Each row is broken after its last ";": five codes on row 10, eight on
+  // row 11, seven on row 12.
+  auto codes = [](int n, std::string_view between) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += std::string(i > 0 ? between : "") + "CHR$(001)";
+    return text;
+  };
+  EXPECT_EQ(m.row(10), "Current Sequence #1: " + codes(5, ";") + ";");
+  EXPECT_EQ(m.row(11), codes(8, ";") + ";");
+  EXPECT_EQ(m.row(12), codes(7, ";"));
   EXPECT_EQ(m.row(13, 34), "Character # 1:");
 }
 
@@ -379,9 +398,9 @@ TEST_F(ConfigurationOptions, SystemOptionsAnswers) {
   EXPECT_EQ(ramDiskAsked->screen.cursorColumn(), 51);
   const auto offsetAsked = optionsAfter(flowdexAndEnabled + "{DOWN}{ENTER}{UP}{ENTER}");
   EXPECT_EQ(offsetAsked->row(16, 30), "Reset the RAM disk  [X] New Load Offset:__");
-  // The message is longer than the row and ends on the next one.
-  EXPECT_EQ(offsetAsked->row(23) + offsetAsked->row(24),
-            "If you are unsure of where to set the RAM Disk Offset, hit C/R and consult Quentis");
+  // The message is longer than the row: its last word goes on the next one.
+  EXPECT_EQ(offsetAsked->row(23), "If you are unsure of where to set the RAM Disk Offset, hit C/R and consult");
+  EXPECT_EQ(offsetAsked->row(24), "Quentis");
   EXPECT_EQ(offsetAsked->screen.bellCount(), 1);
   EXPECT_EQ(offsetAsked->screen.cursorRow(), 16);
   EXPECT_EQ(offsetAsked->screen.cursorColumn(), 70);

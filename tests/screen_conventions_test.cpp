@@ -358,5 +358,29 @@ TEST_F(Conventions, ErrorLineShowsNumberAndPlace) {
   EXPECT_EQ(m.screen.bellCount(), 1);
 }
 
+TEST_F(Conventions, LongTextsGoOnOnTheNextRowsBetweenWords) {
+  struct Case {
+    int column;
+    std::string text;
+    std::vector<std::string> rows;  // from the column, one per row
+  };
+  const std::string word70(70, 'w');
+  const std::vector<Case> cases{
+      {1, "fits on one row", {"fits on one row"}},
+      {71, "two words here", {"two words", "here"}},
+      {71, "a;b;c;dddd;e", {"a;b;c;", "dddd;e"}},
+      {75, "abcdefghij", {"abcdef", "ghij"}},  // a word longer than the row
+      {1, word70 + " and more words", {word70 + " and more", "words"}},
+  };
+  for (const Case& c : cases) {
+    test::TestMachine t;
+    const int last = printWrapped(t.session, 5, c.column, c.text);
+    EXPECT_EQ(last, 4 + static_cast<int>(c.rows.size())) << c.text;
+    for (std::size_t r = 0; r < c.rows.size(); ++r)
+      EXPECT_EQ(t.row(5 + static_cast<int>(r), c.column), c.rows[r]) << c.text;
+    EXPECT_EQ(t.row(5, 1, c.column - 1), "") << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace lr

@@ -309,7 +309,7 @@ TEST_F(TenantPagesTest, RentUnitTextsAndTemplates) {
   struct Case {
     int unit;
     std::string yearRow;   // row 7 of the rent per lease year, rent 1000
-    std::string stepUnit;  // the step form's unit at row 6, column 37
+    std::string stepUnit;  // the step form's unit at row 6, column 41
   };
   const std::vector<Case> cases{
       {0, "  12/ 90       1000.00 Rent $/SF/Yr", "$/SF/Yr"},
@@ -326,7 +326,7 @@ TEST_F(TenantPagesTest, RentUnitTextsAndTemplates) {
     EXPECT_EQ(m.row(7), c.yearRow);
     record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
     show(showMinimumRentPage, "{ESC}");
-    EXPECT_EQ(m.row(6, 37), c.stepUnit);
+    EXPECT_EQ(m.row(6, 41), c.stepUnit);
   }
 }
 
@@ -353,7 +353,7 @@ TEST_F(TenantPagesTest, RentWithStepsByMonthsAndByDate) {
   EXPECT_EQ(record.leaseSingle(lease_single::stepRent(1)), 5500.0f);
   EXPECT_EQ(record.leaseSingle(lease_single::stepTime(2)), 92.06f);
   EXPECT_EQ(record.leaseSingle(lease_single::stepRent(2)), 6000.0f);
-  EXPECT_EQ(m.row(6, 27, 9), "     5000");
+  EXPECT_EQ(m.row(6, 31, 9), "     5000");
   EXPECT_EQ(m.row(1, 1, 15), " LEASORIA +gold");
   EXPECT_EQ(m.row(9, 13, 10), "  6 Months");
   EXPECT_EQ(m.row(10, 10, 9), "on  6/ 92");
@@ -370,8 +370,8 @@ TEST_F(TenantPagesTest, RentPagePromptLines) {
   const std::vector<Case> cases{
       {1.0f, "", "Enter  9 numeric characters, or [F1] to enter by reference, Ins or Del"},
       {1.0f, "{UP}", "Enter  6 numeric characters, or [F1] to enter by reference"},
-      {2.0f, "{DOWN}", "Enter  6 alphameric characters, Ins, Del, [F1] to enter date"},
-      {2.0f, "{DOWN}{F1}", "Enter  6 alphameric characters, Ins, Del, [F1] to enter month offset"},
+      {2.0f, "{DOWN}", "Enter  3 integer characters, Ins, Del, [F1] to enter date"},
+      {2.0f, "{DOWN}{F1}", "Enter the date as month/year, Ins, Del, [F1] to enter month offset"},
   };
   TenantInput input{m.session, *engine, settings, entry, record};
   for (const Case& c : cases) {
@@ -380,8 +380,30 @@ TEST_F(TenantPagesTest, RentPagePromptLines) {
     EXPECT_THROW(showMinimumRentPage(input), KeyScriptExhausted);
     EXPECT_EQ(m.row(25), c.prompt) << c.keys;
   }
-  // The step switched to a date shows "on " before its field.
-  EXPECT_EQ(m.row(9, 10), "on " + std::string(6, '_') + std::string(8, ' ') + std::string(9, '_'));
+  // The step switched to a date shows "on " before its template.
+  EXPECT_EQ(m.row(9, 10), "on __/___" + std::string(12, ' ') + std::string(9, '_'));
+}
+
+// An empty step shows the template of its time's form, and F1 switches the
+// form there and back; the field takes three digits of months or a date.
+TEST_F(TenantPagesTest, EmptyStepTimesShowTheirTemplates) {
+  record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
+  TenantInput input{m.session, *engine, settings, entry, record};
+  m.type("{DOWN}");
+  EXPECT_THROW(showMinimumRentPage(input), KeyScriptExhausted);
+  EXPECT_EQ(m.row(9, 10, 20), "   ___ Months");
+  EXPECT_EQ(m.row(10, 10, 20), "");  // only the first empty step shows
+  m.type("{DOWN}{F1}{F1}");
+  EXPECT_THROW(showMinimumRentPage(input), KeyScriptExhausted);
+  EXPECT_EQ(m.row(9, 10, 20), "   ___ Months");
+  EXPECT_EQ(m.row(25), "Enter  3 integer characters, Ins, Del, [F1] to enter date");
+  // Months take three digits at most; a date is typed as month/year.
+  show(showMinimumRentPage, "{DOWN}1234{ENTER}{ESC}");
+  EXPECT_EQ(record.leaseSingle(lease_single::stepTime(1)), 123.0f);
+  EXPECT_EQ(m.row(9, 10, 20), "   123 Months");
+  show(showMinimumRentPage, "{DOWN}{F1}7/92{ENTER}{ESC}");
+  EXPECT_EQ(record.leaseSingle(lease_single::stepTime(1)), 92.07f);
+  EXPECT_EQ(m.row(9, 10, 20), "on  7/ 92");
 }
 
 TEST_F(TenantPagesTest, RentStepsInsertAndDelete) {

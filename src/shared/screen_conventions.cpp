@@ -90,6 +90,22 @@ void markBox(Session& session, int row, int column, char mark) {
   session.screen().printAt(row, column, std::string(1, mark));
 }
 
+int printWrapped(Session& session, int row, int column, std::string_view text) {
+  const auto room = static_cast<std::size_t>(std::max(Screen::kColumns - column + 1, 1));
+  while (text.size() > room && row < Screen::kRows) {
+    std::size_t cut = text.find_last_of(" ;", room - 1);
+    cut = cut == std::string_view::npos ? room : cut + 1;
+    std::string_view line = text.substr(0, cut);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    session.screen().printAt(row, column, line);
+    text.remove_prefix(cut);
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    ++row;
+  }
+  session.screen().printAt(row, column, text);
+  return row;
+}
+
 RawSelection boxSelectRaw(Session& session, int firstRow, int lastRow, int column, int startRow, bool acceptDelete) {
   std::vector<int> rows;
   for (int row = firstRow; row <= lastRow; ++row) rows.push_back(row);

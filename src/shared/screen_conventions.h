@@ -66,6 +66,12 @@ Key anyKeyWait(Session& session);
 int boxSelect(Session& session, int firstRow, int lastRow, int column, int startRow);
 void markBox(Session& session, int row, int column, char mark = 'X');
 
+// Writes a text from (row, column) whole: what does not fit on the row goes
+// on at the same column of the rows below, each row broken after its last
+// blank or ";" (a word longer than a row is broken where the row ends).
+// Returns the last row written.
+int printWrapped(Session& session, int row, int column, std::string_view text);
+
 // The raw-key form: Esc and F10 leave, F8 asks for help, Del may have a meaning.
 enum class RawSelectExit { Chosen, Escape, F10, Help, Delete };
 struct RawSelection {

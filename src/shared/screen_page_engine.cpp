@@ -308,12 +308,18 @@ std::string ScreenPageEngine::promptText(int field) const {
       text += "Select with ";
       text += glyph::kEnter;
       break;
-    case FieldKind::TYPED_VALUE:
-      text += formatTemplate("Enter ## ", static_cast<int>(d.width));
-      text += d.data_type == 0 ? "integer " : d.data_type == 1 ? "numeric " : "alphameric ";
-      text += "characters";
+    case FieldKind::TYPED_VALUE: {
+      const std::string words = style_.typed_words ? style_.typed_words(field) : std::string();
+      if (!words.empty()) {
+        text += words;
+      } else {
+        text += formatTemplate("Enter ## ", static_cast<int>(d.width));
+        text += d.data_type == 0 ? "integer " : d.data_type == 1 ? "numeric " : "alphameric ";
+        text += "characters";
+      }
       if (d.reference_list != 0) text += ", or [F1] to enter by reference";
       break;
+    }
     default:
       break;
   }
@@ -514,7 +520,7 @@ PageResult ScreenPageEngine::run() {
         break;
       case keys::kF1:
         if (style_.page_f1 && style_.page_f1(field)) {
-          step = Step::PROMPT;
+          step = Step::PLACE;
           break;
         }
         if (d.referenceListOpened() != 0) {

@@ -79,9 +79,15 @@ struct PageEngineStyle {
   int max_fields = 40;
   // F1 on a field to which the page gives a meaning of its own (such as
   // switching how a time is typed): called with the field before any
-  // reference list opens; true when the page took the key, and the prompt
-  // line is shown again. Empty: F1 only opens reference lists.
+  // reference list opens; true when the page took the key: the current
+  // field is then placed again with its descriptor as the page now gives it
+  // (the page may have loaded another table), and its prompt line shown.
+  // Empty: F1 only opens reference lists.
   std::function<bool(int field)> page_f1;
+  // The words that describe a typed field on the prompt line, in place of
+  // "Enter ## integer characters" and the like; empty words (or no
+  // function): those.
+  std::function<std::string(int field)> typed_words;
   // Words the page adds at the end of a field's prompt line; empty: none.
   std::function<std::string(int field)> prompt_addition;
   // Words of the prompt line for a field that allows both Ins and Del.

@@ -130,7 +130,7 @@ void printerSequenceScreens(Session& session) {
   if (blankSequence(stored)) {
     screen.printAt(10, 29, formatTemplate("Current Sequence _##: None", number));
   } else {
-    screen.printAt(10, 1, formatTemplate("Current Sequence _##: ", number) + printerSequenceText(stored));
+    printWrapped(session, 10, 1, formatTemplate("Current Sequence _##: ", number) + printerSequenceText(stored));
   }
 
   std::string edited(kPrinterSequenceLength, ' ');
@@ -212,7 +212,7 @@ void askStoreLoadOffset(Session& session) {
   markBox(session, row, 51);
   if (row != 16) return;
   screen.printAt(16, 54, "New Load Offset:" + fillField(session, 1, 2));
-  screen.printAt(23, 1, "If you are unsure of where to set the RAM Disk Offset, hit C/R and consult Quentis");
+  printWrapped(session, 23, 1, "If you are unsure of where to set the RAM Disk Offset, hit C/R and consult Quentis");
   screen.bell();
   screen.locate(16, 70);
   const FieldEntry entry = fieldInput(session, 2, 1, CharClass::Digits, kStyle.input);

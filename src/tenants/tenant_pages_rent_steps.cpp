@@ -74,12 +74,20 @@ class RentWithStepsPage {
 
  private:
   static constexpr int kFirstStepRow = 9;
-  static constexpr int kUnitColumn = 37;
+  static constexpr int kUnitColumn = 41;
   static constexpr int kOnColumn = 10;
+  // A time is typed as three digits of months or as month/year, and shown
+  // in 16 columns either way.
+  static constexpr int kMonthsWidth = 3;
+  static constexpr int kDateWidth = 6;
+  static constexpr int kTimeColumns = 16;
 
   PageEngineStyle style() {
     PageEngineStyle s;
     s.page_f1 = [this](int field) { return field == STEP_TIME && switchTimeForm(); };
+    s.typed_words = [this](int field) -> std::string {
+      return field == STEP_TIME && byDate(step_) ? "Enter the date as month/year" : "";
+    };
     s.prompt_addition = [this](int field) -> std::string {
       if (field != STEP_TIME) return {};
       return byDate(step_) ? ", [F1] to enter month offset" : ", [F1] to enter date        ";
@@ -112,11 +120,16 @@ class RentWithStepsPage {
     showValues();
   }
 
-  // Puts the step fields on the row of `step`; the cursor goes to `field`.
+  // Puts the step fields on the row of `step`, the time as months or as a
+  // date by the step's form; the cursor goes to `field`.
   void moveToStep(int step, int field) {
     step_ = std::clamp(step, 1, kMostSteps);
     std::vector<FieldDescriptor> table = stepFields_;
     for (std::size_t i = 1; i < table.size(); ++i) table[i].row = static_cast<std::int16_t>(rowOf(step_));
+    FieldDescriptor& timeField = table[STEP_TIME - 1];
+    timeField.width = static_cast<std::int16_t>(byDate(step_) ? kDateWidth : kMonthsWidth);
+    timeField.data_type =
+        static_cast<std::int16_t>(byDate(step_) ? FieldDataType::NUMERIC_FIRST_TEXT : FieldDataType::INTEGER);
     PageParameters p = parameters();
     p.current_field = field;
     engine_.loadPage(p, std::move(table));
@@ -133,7 +146,7 @@ class RentWithStepsPage {
       screen.printAt(row, kOnColumn, std::string(static_cast<std::size_t>(rentField.column - kOnColumn), ' '));
       screen.printAt(row, rentField.column, std::string(kRentWidth, ' '));
       if (k > lastStepRow()) continue;
-      screen.printAt(row, timeField.column, timeText(k));
+      screen.printAt(row, timeField.column, rightPadded(timeText(k), kTimeColumns));
       if (byDate(k)) screen.printAt(row, kOnColumn, "on ");
       const std::string rentShown = k <= steps() ? rentText(input_, rent(k)) : std::string();
       screen.printAt(
@@ -142,21 +155,30 @@ class RentWithStepsPage {
     }
   }
 
-  // "  6 Months" or "06/ 92" after "on ", the fill while the step has no time.
+  // "  6 Months" or " 6/ 92" (after "on "); while the step has no time the
+  // template of its form, "___ Months" or "__/___".
   std::string timeText(int step) const {
     const float value = step <= steps() ? time(step) : 0.0f;
+    const std::string fill = fillField(input_.session, 1, 1);
     if (byDate(step)) {
-      if (value == 0.0f) return fillField(input_.session, 1, 6);
+      if (value == 0.0f) return fill + fill + "/" + fill + fill + fill;
       const YearMonth date = value_codes::decodeYearMonth(value);
       return formatTemplate("##/###", date.month, date.year);
     }
-    if (value == 0.0f) return fillField(input_.session, 1, 6);
+    if (value == 0.0f) return fill + fill + fill + " Months";
     return formatTemplate("### Months", value_codes::decodeTime(value).monthsAfterBegin);
   }
 
+  static std::string rightPadded(std::string text, int width) {
+    if (static_cast<int>(text.size()) < width) text.resize(static_cast<std::size_t>(width), ' ');
+    return text;
+  }
+
+  // F1 on the time: the step's time is typed the other way.
   bool switchTimeForm() {
     byDate_[static_cast<std::size_t>(step_)] = !byDate(step_);
     showValues();
+    moveToStep(step_, STEP_TIME);
     return true;
   }
 

@@ -80,6 +80,8 @@ class TenantPrologue {
     screenHeader(session_, "TENANT PROLOGUE", 4, 32);
     if (update) screen_.printAt(24, 5, "WARNING:  Updates will cause data already entered to be reinterpreted!");
 
+    // Both labels stand at column 4, left of their boxes: further right the
+    // first label would lie under the item of its row (columns 22 to 49).
     screen_.printAt(kMinRentFirstRow, 4, "Minimum Rents:");
     screen_.printAt(kSalesFirstRow, 4, "Sales Volumes:");
     for (int i = 0; i < 3; ++i) {
