@@ -19,7 +19,7 @@ constexpr int kResidentialLifeMonths = 330;
 // Class inputs 0..19 and their slots.
 constexpr std::array<int, 20> kSlotOfClassInput{2, 4, 6, 7, 8, 9, 5, 10, 12, 26, 15, 16, 17, 18, 19, 14, 20, 22, 28, 2};
 
-bool isRealPropertyInput(int input) { return input == 7 || input == 8 || input == 9 || input >= 16 && input <= 18; }
+bool isRealPropertyInput(int input) { return input == 7 || input == 8 || input == 9 || (input >= 16 && input <= 18); }
 
 }  // namespace
 
