@@ -189,3 +189,19 @@ TEST(LoanTransferFile, RowsOfAFastLoanAndTheEmptyFile) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+TEST(LoanTransferFile, RowsReadBack) {
+  const std::vector<LoanFileRow> rows =
+      readLoanParticipationRows("20,\"A-DS:I            \", 1.50,-0.25\r\n\r\n10,\"P                 \", 0.00, 3.00\r\n", 2);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].code, 20);
+  EXPECT_EQ(rows[0].amounts, (std::vector<double>{1.5, -0.25}));
+  EXPECT_EQ(rows[1].label, "P                 ");
+  EXPECT_THROW(readLoanParticipationRows("20,\"A\", 1.50\r\n", 2), DosError);
+}
+
+}  // namespace
+}  // namespace lr

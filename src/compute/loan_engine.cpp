@@ -565,6 +565,25 @@ std::string loanRow(int code, std::string_view label, const std::vector<double>&
   return line + "\r\n";
 }
 
+std::vector<LoanFileRow> readLoanParticipationRows(std::string_view content, int months) {
+  std::vector<LoanFileRow> rows;
+  int lineNumber = 0;
+  while (!content.empty()) {
+    const std::size_t end = content.find('\n');
+    const std::string_view line = trimmedField(content.substr(0, end));
+    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line == "\x1a") continue;
+    // The rows have the form of the cash-flow file's rows.
+    std::optional<CashFlowRow> row = parseCashFlowRow(line);
+    if (!row || static_cast<int>(row->amounts.size()) != months) {
+      throw DosError(dos::kInputPastEnd, "line " + std::to_string(lineNumber) + " of the loan and participation file");
+    }
+    rows.push_back(LoanFileRow{row->code, std::move(row->label), std::move(row->amounts)});
+  }
+  return rows;
+}
+
 std::string loanParticipationFile(Session& session, const CashFlowWindow& window, int windowStartYear,
                                   const std::vector<CashFlowRow>& cashFlowRows) {
   SharedState& state = session.state;

@@ -97,6 +97,17 @@ std::string loanRow(int code, std::string_view label, const std::vector<double>&
 // with a sign position (" 1234.57", "-0.50", " 0.00", " 1000.00").
 std::string twoDecimalAmount(double amount);
 
+// A row of the loan and participation file read back: its code, label and
+// one amount per month of the transfer window.
+struct LoanFileRow {
+  int code = 0;
+  std::string label;
+  std::vector<double> amounts;
+};
+// The rows of the file's content, each checked to hold `months` amounts
+// (error 62 naming the line otherwise); empty lines are passed over.
+std::vector<LoanFileRow> readLoanParticipationRows(std::string_view content, int months);
+
 // The whole file for the transfer window, from the store's loans and
 // participations and the rows of the monthly cash-flow file.
 std::string loanParticipationFile(Session& session, const CashFlowWindow& window, int windowStartYear,
