@@ -32,11 +32,23 @@ std::string slice(const Bytes& bytes, std::size_t from, std::size_t length) {
 // Little-endian 16-bit integers, as the descriptor bytes hold them.
 using test::intBytes;
 
+// The highest record of a file that the record map names.
+std::size_t highestMappedRecord(ScreenFileKind file) {
+  int highest = 0;
+  for (const screen_files::RecordMapEntry& entry : screen_files::readRecordMap(kSources))
+    if (entry.file == file) highest = std::max(highest, entry.last_record);
+  return static_cast<std::size_t>(highest);
+}
+
 TEST(ScreenFiles, ShippedFilesHoldEveryMappedRecord) {
-  // The highest records of the map: image 28, field table 34, help page 38.
-  EXPECT_EQ(shipped().image.size(), 28u * 1520u);
-  EXPECT_EQ(shipped().fields.size(), 34u * 520u);
-  EXPECT_EQ(shipped().help.size(), 38u * 1520u);
+  // Up to the highest records of the map, at least image 28, field table 34
+  // and help page 38.
+  EXPECT_GE(highestMappedRecord(ScreenFileKind::IMAGE), 28u);
+  EXPECT_GE(highestMappedRecord(ScreenFileKind::FIELDS), 34u);
+  EXPECT_GE(highestMappedRecord(ScreenFileKind::HELP), 38u);
+  EXPECT_EQ(shipped().image.size(), highestMappedRecord(ScreenFileKind::IMAGE) * 1520u);
+  EXPECT_EQ(shipped().fields.size(), highestMappedRecord(ScreenFileKind::FIELDS) * 520u);
+  EXPECT_EQ(shipped().help.size(), highestMappedRecord(ScreenFileKind::HELP) * 1520u);
   // Pages not written yet ship blank (image 3, help page 4, field table 3).
   EXPECT_EQ(slice(shipped().image, 2 * 1520, 1520), std::string(1520, ' '));
   EXPECT_EQ(slice(shipped().help, 3 * 1520, 1520), std::string(1520, ' '));
@@ -156,7 +168,7 @@ TEST_F(ScreenFilesStoreTest, MissingOrShortFilesLeaveTheWorkAreaAsItWas) {
   EXPECT_FALSE(screen_files::loadImage(m.session, 1));  // no file
   EXPECT_EQ(m.session.store.getText(screen_files::kImageArea, 6), "before");
   install(shipped());
-  EXPECT_FALSE(screen_files::loadImage(m.session, 29));  // past the end
+  EXPECT_FALSE(screen_files::loadImage(m.session, static_cast<int>(highestMappedRecord(ScreenFileKind::IMAGE)) + 1));
   EXPECT_FALSE(screen_files::loadFieldRecords(m.session, 33, 2));
   EXPECT_EQ(m.session.store.getText(screen_files::kImageArea, 6), "before");
   EXPECT_EQ(screen_files::readDescriptor(m.session.store, 1).row, 7);  // the first record was read

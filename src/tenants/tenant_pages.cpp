@@ -34,12 +34,12 @@ const std::array<TenantPageRow, 17> kTenantPageSequence{{
     {TenantPage::MINIMUM_RENT, "Tenant Minimum Rent Data", kBase, always, true},
     {TenantPage::FREE_RENT, "Tenant Free Rent Data", kBase, always, true},
     {TenantPage::RECOVERIES, "Lease Recoveries", kBase, always, false},
-    {TenantPage::SALES_VOLUME, "Retail Tenant Sales Volume Data", kBase, retail, false},
-    {TenantPage::BREAKPOINTS, "Retail Tenant Breakpoint Data", kBase, retailSalesNotByCategories, false},
-    {TenantPage::OVERAGE, "Retail Tenant Overage Data", kBase, retail, false},
-    {TenantPage::RECAPTURE, "Retail Tenant Recapture Information", kBase, retail, false},
+    {TenantPage::SALES_VOLUME, "Retail Tenant Sales Volume Data", kBase, retail, true},
+    {TenantPage::BREAKPOINTS, "Retail Tenant Breakpoint Data", kBase, retailSalesNotByCategories, true},
+    {TenantPage::OVERAGE, "Retail Tenant Overage Data", kBase, retail, true},
+    {TenantPage::RECAPTURE, "Retail Tenant Recapture Information", kBase, retail, true},
     {TenantPage::ALTERATIONS_COMMISSIONS, "Lease Alt & Comm", kBase, always, true},
-    {TenantPage::LEASE_PV_EXPENSES, "Lease Present Value Expenses", kBase, leasePresentValue, false},
+    {TenantPage::LEASE_PV_EXPENSES, "Lease Present Value Expenses", kBase, leasePresentValue, true},
     {TenantPage::OPTION_RENEWAL, "Tenant Option/Renewal Data", kBase, always, true},
     {TenantPage::RENEWAL_TERMS, "Tenant Renewal Term Parameters", kRenewal, always, true},
     {TenantPage::RENEWAL_RENT, "Tenant Renewal Rent Parameters", kRenewal, always, true},
@@ -117,6 +117,21 @@ TenantPagesOutcome runTenantPages(TenantInput& input, TenantPage first) {
         break;
       case TenantPage::MINIMUM_RENT:
         move = showMinimumRentPage(input);
+        break;
+      case TenantPage::SALES_VOLUME:
+        move = showSalesVolumePage(input);
+        break;
+      case TenantPage::BREAKPOINTS:
+        move = showBreakpointPage(input);
+        break;
+      case TenantPage::OVERAGE:
+        move = showOveragePage(input);
+        break;
+      case TenantPage::RECAPTURE:
+        move = showRecapturePage(input);
+        break;
+      case TenantPage::LEASE_PV_EXPENSES:
+        move = showLeasePresentValuePage(input);
         break;
       case TenantPage::OPTION_RENEWAL:
         move = showOptionRenewalPage(input);

@@ -137,6 +137,14 @@ PageMove showRentStepsPage(TenantInput& input);
 // renewal terms, by the kind.
 PageMove showFreeRentPage(TenantInput& input, RecordKind kind);
 PageMove showAlterationsCommissionsPage(TenantInput& input, RecordKind kind);
+// The retail pages: sales volume, breakpoints, overage and recaptures.
+PageMove showSalesVolumePage(TenantInput& input);
+PageMove showBreakpointPage(TenantInput& input);
+PageMove showOveragePage(TenantInput& input);
+PageMove showRecapturePage(TenantInput& input);
+// Whether the tenant is subject to the lease present value analysis, and
+// its expenses.
+PageMove showLeasePresentValuePage(TenantInput& input);
 PageMove showOptionRenewalPage(TenantInput& input);
 PageMove showRenewalTermPage(TenantInput& input);
 PageMove showRenewalRentPage(TenantInput& input);

@@ -69,14 +69,98 @@ std::string rentTemplate(SharedState& state) { return state.min_rent_unit() == 1
 
 // A project whose tenant prologue never ran (unit 0) has its rents shown,
 // and computed, as dollars per square foot per year.
-std::string_view rentUnitText(SharedState& state) {
-  switch (state.min_rent_unit()) {
+std::string_view rentUnitText(SharedState& state) { return amountUnitText(state.min_rent_unit()); }
+
+std::string_view amountUnitText(int unit) {
+  switch (unit) {
     case 1:
       return "$ Amount";
     case 3:
       return "$/SF/Mo";
     default:
       return "$/SF/Yr";
+  }
+}
+
+std::string_view salesUnitText(SharedState& state) { return amountUnitText(state.sales_volume_unit()); }
+
+std::string salesText(TenantInput& input, float figure) {
+  if (figure == 0.0f) return {};
+  if (figure == value_codes::kContinuedFromPriorTerm) return rightAligned("*CON", kSalesWidth);
+  const std::string_view amount = input.session.state.sales_volume_unit() == 1 ? "##########" : "#######.##";
+  return amountOrReferenceText(input.session, figure, kMarketRateList, kSalesWidth, amount);
+}
+
+std::string amountText(float amount, int width) {
+  if (amount == 0.0f) return {};
+  const std::string text = formatTemplate(std::string(static_cast<std::size_t>(std::max(width - 3, 1)), '#') + ".##", amount);
+  return rightAligned(text, width);
+}
+
+std::optional<float> nonNegativeEntry(const PageResult& result) {
+  if (result.entry_kind != EntryKind::TYPED_VALUE) return std::nullopt;
+  const auto value = static_cast<float>(result.number);
+  if (!std::isfinite(value) || value < 0.0f) return std::nullopt;
+  return value;
+}
+
+std::optional<float> percentEntry(const PageResult& result) {
+  const std::optional<float> value = nonNegativeEntry(result);
+  if (!value || *value > 100.0f) return std::nullopt;
+  return value;
+}
+
+std::optional<float> monthOrYearEntry(const PageResult& result, bool month, float date, int defaultYear) {
+  constexpr int kEarliestYear = 67;
+  constexpr int kLatestYear = 189;
+  if (result.entry_kind != EntryKind::TYPED_VALUE || result.number != std::floor(result.number)) return std::nullopt;
+  const int typed = static_cast<int>(result.number);
+  value_codes::YearMonth current =
+      date != 0.0f ? value_codes::decodeYearMonth(date) : value_codes::YearMonth{defaultYear, 1};
+  if (month) {
+    if (typed < 1 || typed > 12) return std::nullopt;
+    current.month = typed;
+  } else {
+    if (typed < kEarliestYear || typed > kLatestYear) return std::nullopt;
+    current.year = typed;
+  }
+  return current.encoded();
+}
+
+BoxAnswer askBoxes(TenantInput& input, std::span<const int> rows, int column, int startRow,
+                   const std::array<int, 3>& helpPages, bool acceptDelete) {
+  Session& session = input.session;
+  Screen& screen = session.screen();
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] == startRow) at = i;
+  for (;;) {
+    promptLine(session, 5);
+    screen.setCursorVisible(true);
+    screen.locate(rows[at], column);
+    const Key key = session.keyboard().waitKey();
+    if (key.isScan(keys::kUp)) {
+      at = at == 0 ? rows.size() - 1 : at - 1;
+    } else if (key.isScan(keys::kDown)) {
+      at = at + 1 == rows.size() ? 0 : at + 1;
+    } else if (key.isPlain(keys::kEnter)) {
+      return BoxAnswer{rows[at], std::nullopt, false};
+    } else if (acceptDelete && key.isScan(keys::kDel)) {
+      return BoxAnswer{rows[at], std::nullopt, true};
+    } else if (key.isScan(keys::kF8)) {
+      input.engine.parameters().help_pages = helpPages;
+      input.engine.showHelp();
+    } else if (key.isScan(keys::kPgDn)) {
+      return BoxAnswer{rows[at], PageMove::NEXT, false};
+    } else if (key.isScan(keys::kPgUp)) {
+      return BoxAnswer{rows[at], PageMove::PREVIOUS, false};
+    } else if (key.isScan(keys::kHome)) {
+      return BoxAnswer{rows[at], PageMove::FIRST_PAGE, false};
+    } else if (key.isScan(keys::kEnd)) {
+      return BoxAnswer{rows[at], PageMove::SAVE, false};
+    } else if (key.isPlain(keys::kEsc) || key.isScan(keys::kF10)) {
+      return BoxAnswer{rows[at], PageMove::ABANDON, false};
+    }
   }
 }
 

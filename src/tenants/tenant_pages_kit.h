@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,41 @@ std::string amountOrReferenceText(Session& session, float value, int list, int w
 std::string rentTemplate(SharedState& state);
 // "$ Amount", "$/SF/Yr" or "$/SF/Mo" (also for a unit not set yet).
 std::string_view rentUnitText(SharedState& state);
+// The same for an AmountUnit number (1, 2 or 3; any other as 2).
+std::string_view amountUnitText(int unit);
+// The same for sales_volume_unit.
+std::string_view salesUnitText(SharedState& state);
+
+// A sales or breakpoint figure as its field shows it, ten wide: empty for
+// 0, "*CON" for -66, a market rate's mnemonic, or the amount (ten digit
+// places for dollars per year, else seven with two decimals).
+std::string salesText(TenantInput& input, float figure);
+inline constexpr int kSalesWidth = 10;
+// A plain amount (no reference) as its field shows it: empty for 0.
+std::string amountText(float amount, int width);
+
+// A typed number of 0 or above; nullopt for anything else.
+std::optional<float> nonNegativeEntry(const PageResult& result);
+// A percentage from 0 to 100; nullopt for anything else.
+std::optional<float> percentEntry(const PageResult& result);
+
+// A date year.month typed as a month field or a year field: a month 1..12
+// replaces the month of `date` (which, when 0, takes the year defaultYear),
+// a year of two or three digits (67..189) its year (the month January when
+// `date` is 0). nullopt: the entry is refused.
+std::optional<float> monthOrYearEntry(const PageResult& result, bool month, float date, int defaultYear);
+
+// A question of boxes on a page, the boxes at `column` on `rows`: Up and
+// Down move (and wrap), Enter chooses; PgDn, PgUp, Home, End, Esc and F10
+// leave the page; F8 shows the help pages; Del is handed back when asked
+// for.
+struct BoxAnswer {
+  int row = 0;                   // the row chosen, or the row Del was pressed on
+  std::optional<PageMove> move;  // a key that leaves the page
+  bool deleted = false;
+};
+BoxAnswer askBoxes(TenantInput& input, std::span<const int> rows, int column, int startRow,
+                   const std::array<int, 3>& helpPages, bool acceptDelete = false);
 
 // The value a field takes from an entry on an amount-or-reference field:
 // the reference picked, or a typed amount of 0 and above, or a typed
