@@ -65,10 +65,11 @@ class TenantPagesFixture : public ::testing::Test {
     engine.emplace(m.session);
   }
 
+  TenantInput input() { return TenantInput{m.session, *engine, settings, entry, record}; }
   PageMove show(PageMove (*page)(TenantInput&), const std::string& keys) {
-    TenantInput input{m.session, *engine, settings, entry, record};
+    TenantInput in = input();
     m.type(keys);
-    return page(input);
+    return page(in);
   }
 };
 

@@ -67,24 +67,13 @@ class BreakpointPage {
         onMethod = method() != kListed;
         continue;
       }
-      const PageResult result = input_.engine.run();
-      if (const auto move = leavingMove(result.action)) return *move;
-      switch (result.action) {
-        case PageAction::ENTERED:
-          take(result);
-          break;
-        case PageAction::UP_FROM_PAGE:
-          onMethod = true;
-          break;
-        case PageAction::INSERT:
-          insertChange(result.field);
-          break;
-        case PageAction::DELETE:
-          deleteChange(result.field);
-          break;
-        default:
-          break;
-      }
+      FieldHandlers handlers;
+      handlers.entered = [this](const PageResult& result) { take(result); };
+      handlers.insert = [this](int field) { insertChange(field); };
+      handlers.remove = [this](int field) { deleteChange(field); };
+      handlers.up = [](const PageResult&) { return true; };
+      if (const auto move = runPageFields(input_, handlers)) return *move;
+      onMethod = true;
     }
   }
 
@@ -103,14 +92,7 @@ class BreakpointPage {
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::BREAKPOINTS).title);
-    PageParameters p;
-    p.page = kImage;
-    p.field_count = kFieldCount;
-    p.first_table_record = kFieldTableRecord;
-    p.table_record_count = 1;
-    p.help_pages = kHelpPages;
-    input_.engine.loadPage(p);
-    input_.engine.paintImage(kImage);
+    loadFilePage(input_, filePageParameters(kImage, kFieldCount, kFieldTableRecord, kHelpPages));
     showMethod();
     showValues();
   }

@@ -127,6 +127,44 @@ std::optional<float> monthOrYearEntry(const PageResult& result, bool month, floa
   return current.encoded();
 }
 
+PageParameters filePageParameters(int image, int fieldCount, int firstTableRecord, const std::array<int, 3>& helpPages) {
+  PageParameters p;
+  p.page = image;
+  p.field_count = fieldCount;
+  p.first_table_record = firstTableRecord;
+  p.table_record_count = 1;
+  p.help_pages = helpPages;
+  return p;
+}
+
+void loadFilePage(TenantInput& input, const PageParameters& parameters) {
+  input.engine.loadPage(parameters);
+  input.engine.paintImage(parameters.page);
+}
+
+std::optional<PageMove> runPageFields(TenantInput& input, const FieldHandlers& handlers) {
+  for (;;) {
+    const PageResult result = input.engine.run();
+    if (const auto move = leavingMove(result.action)) return *move;
+    switch (result.action) {
+      case PageAction::ENTERED:
+        if (handlers.entered) handlers.entered(result);
+        break;
+      case PageAction::INSERT:
+        if (handlers.insert) handlers.insert(result.field);
+        break;
+      case PageAction::DELETE:
+        if (handlers.remove) handlers.remove(result.field);
+        break;
+      case PageAction::UP_FROM_PAGE:
+        if (handlers.up && handlers.up(result)) return std::nullopt;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 BoxAnswer askBoxes(TenantInput& input, std::span<const int> rows, int column, int startRow,
                    const std::array<int, 3>& helpPages, bool acceptDelete) {
   Session& session = input.session;

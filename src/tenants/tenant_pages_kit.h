@@ -69,6 +69,26 @@ std::optional<float> percentEntry(const PageResult& result);
 // `date` is 0). nullopt: the entry is refused.
 std::optional<float> monthOrYearEntry(const PageResult& result, bool month, float date, int defaultYear);
 
+// The parameters of a page drawn from the screen files: its image, its
+// field count and first field table record (counted from 0, one record),
+// its help pages.
+PageParameters filePageParameters(int image, int fieldCount, int firstTableRecord, const std::array<int, 3>& helpPages);
+// Loads the page into the tenant program's engine and paints its image.
+void loadFilePage(TenantInput& input, const PageParameters& parameters);
+
+// What a page does with the engine's actions on its fields; an empty
+// handler ignores its action.
+struct FieldHandlers {
+  std::function<void(const PageResult&)> entered;
+  std::function<void(int field)> insert;
+  std::function<void(int field)> remove;
+  // Up on a field without a field above: true leaves the fields.
+  std::function<bool(const PageResult&)> up;
+};
+// Runs the engine on the page's fields: the move of a page-leaving key, or
+// nullopt when Up left the fields.
+std::optional<PageMove> runPageFields(TenantInput& input, const FieldHandlers& handlers);
+
 // A question of boxes on a page, the boxes at `column` on `rows`: Up and
 // Down move (and wrap), Enter chooses; PgDn, PgUp, Home, End, Esc and F10
 // leave the page; F8 shows the help pages; Del is handed back when asked

@@ -180,22 +180,15 @@ class LeasePresentValuePage {
     input_.entry.pending_lpv_record = value_codes::wholeCode(record_.leaseSingle(lease_single::kLeasePresentValueRecord));
   }
 
-  PageParameters parameters() const {
-    PageParameters p;
-    p.page = kImage;
-    p.field_count = kFieldCount;
-    p.first_table_record = kFieldTableRecord;
-    p.table_record_count = 1;
-    p.help_pages = kQuestionHelp;
-    return p;
+  static PageParameters parameters() {
+    return filePageParameters(kImage, kFieldCount, kFieldTableRecord, kQuestionHelp);
   }
 
   void drawExpenses() {
     drawPageHeading(input_, pageRow(TenantPage::LEASE_PV_EXPENSES).title);
-    input_.engine.loadPage(parameters());
+    loadFilePage(input_, parameters());
     fields_.clear();
     for (int f = 1; f <= kFieldCount; ++f) fields_.push_back(input_.engine.descriptor(f));
-    input_.engine.paintImage(kImage);
     for (int r = 1; r <= kRows; ++r) showRow(r);
     moveToRow(1, NAME);
   }

@@ -35,23 +35,13 @@ class OveragePage {
 
   PageMove show() {
     draw();
-    for (;;) {
-      const PageResult result = input_.engine.run();
-      if (const auto move = leavingMove(result.action)) return *move;
-      switch (result.action) {
-        case PageAction::ENTERED:
-          take(result);
-          break;
-        case PageAction::INSERT:
-          if (!byCategories_) insertTier(tierOf(result.field));
-          break;
-        case PageAction::DELETE:
-          if (!byCategories_) deleteTier(tierOf(result.field));
-          break;
-        default:
-          break;
-      }
+    FieldHandlers handlers;
+    handlers.entered = [this](const PageResult& result) { take(result); };
+    if (!byCategories_) {
+      handlers.insert = [this](int field) { insertTier(tierOf(field)); };
+      handlers.remove = [this](int field) { deleteTier(tierOf(field)); };
     }
+    return *runPageFields(input_, handlers);
   }
 
  private:
@@ -63,14 +53,8 @@ class OveragePage {
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::OVERAGE).title);
-    PageParameters p;
-    p.page = kImage;
-    p.field_count = fieldCount();
-    p.first_table_record = byCategories_ ? kCategoriesTableRecord : kTiersTableRecord;
-    p.table_record_count = 1;
-    p.help_pages = kHelpPages;
-    input_.engine.loadPage(p);
-    input_.engine.paintImage(kImage);
+    loadFilePage(input_, filePageParameters(kImage, fieldCount(),
+                                            byCategories_ ? kCategoriesTableRecord : kTiersTableRecord, kHelpPages));
     showValues();
   }
 

@@ -160,25 +160,17 @@ class RecapturePage {
     slot_ = slot;
     kind_ = kind;
     drawKindPage();
-    for (;;) {
-      const PageResult result = input_.engine.run();
-      if (result.action == PageAction::PAGE_UP) return std::nullopt;
-      if (const auto move = leavingMove(result.action)) return *move;
-      if (result.action == PageAction::ENTERED) take(result);
-    }
+    FieldHandlers handlers;
+    handlers.entered = [this](const PageResult& result) { take(result); };
+    const PageMove move = *runPageFields(input_, handlers);
+    if (move == PageMove::PREVIOUS) return std::nullopt;
+    return move;
   }
 
   void drawKindPage() {
     const KindPage& page = pageOf(kind_);
     drawPageHeading(input_, pageRow(TenantPage::RECAPTURE).title);
-    PageParameters p;
-    p.page = page.image;
-    p.field_count = page.fields;
-    p.first_table_record = page.table_record;
-    p.table_record_count = 1;
-    p.help_pages = kHelpPages;
-    input_.engine.loadPage(p);
-    input_.engine.paintImage(page.image);
+    loadFilePage(input_, filePageParameters(page.image, page.fields, page.table_record, kHelpPages));
     input_.session.screen().printAt(kTitleRow, kTitleNumberColumn, std::to_string(slot_));
     for (int f = 1; f <= page.fields; ++f) showValue(f);
   }
@@ -240,28 +232,40 @@ class RecapturePage {
 
   void take(const PageResult& result) {
     const int f = result.field;
-    if (f == kNameField) {
-      record_.setRecaptureName(slot_, result.entered());
-    } else if (isBalanceMonth(f) || isBalanceYear(f)) {
-      takeBalanceDate(result, isBalanceMonth(f));
-    } else if (isCostCenter(f)) {
-      if (const auto index = costCenterEntry(result)) setField(slot_, recapture_field::kCostCenterOrBalanceDate, *index);
-    } else if (const auto value = isPercent(f) ? percentEntry(result) : nonNegativeEntry(result)) {
-      setField(slot_, singleOf(f), isCount(f) ? std::floor(*value) : *value);
+    if (takeValue(result)) {
+      // A percent still 0 when a field is entered becomes 100.
+      if (field(slot_, recapture_field::kPercentOfOverage) == 0.0f)
+        setField(slot_, recapture_field::kPercentOfOverage, 100.0f);
+      if (kind_ == Kind::RECOVERIES && field(slot_, recapture_field::kPercentOfRecoveryOrYearsOrTerm) == 0.0f)
+        setField(slot_, recapture_field::kPercentOfRecoveryOrYearsOrTerm, 100.0f);
     }
-    // A percent still 0 when a field is entered becomes 100.
-    if (field(slot_, recapture_field::kPercentOfOverage) == 0.0f)
-      setField(slot_, recapture_field::kPercentOfOverage, 100.0f);
-    if (kind_ == Kind::RECOVERIES && field(slot_, recapture_field::kPercentOfRecoveryOrYearsOrTerm) == 0.0f)
-      setField(slot_, recapture_field::kPercentOfRecoveryOrYearsOrTerm, 100.0f);
     for (int field = 1; field <= pageOf(kind_).fields; ++field) showValue(field);
     input_.engine.setCurrentField(fieldAfter(input_.engine, f));
   }
 
-  void takeBalanceDate(const PageResult& result, bool month) {
-    const float date = field(slot_, recapture_field::kCostCenterOrBalanceDate);
-    if (const auto typed = monthOrYearEntry(result, month, date, record_.leaseBegin().year))
-      setField(slot_, recapture_field::kCostCenterOrBalanceDate, *typed);
+  // False: the entry is refused and nothing changes. The balance date is
+  // typed as its month (the lease begin year when there is no date yet) and
+  // its year.
+  bool takeValue(const PageResult& result) {
+    const int f = result.field;
+    if (f == kNameField) {
+      record_.setRecaptureName(slot_, result.entered());
+      return true;
+    }
+    if (isBalanceMonth(f) || isBalanceYear(f)) {
+      const float date = field(slot_, recapture_field::kCostCenterOrBalanceDate);
+      const auto typed = monthOrYearEntry(result, isBalanceMonth(f), date, record_.leaseBegin().year);
+      if (typed) setField(slot_, recapture_field::kCostCenterOrBalanceDate, *typed);
+      return typed.has_value();
+    }
+    if (isCostCenter(f)) {
+      const auto index = costCenterEntry(result);
+      if (index) setField(slot_, recapture_field::kCostCenterOrBalanceDate, *index);
+      return index.has_value();
+    }
+    const auto value = isPercent(f) ? percentEntry(result) : nonNegativeEntry(result);
+    if (value) setField(slot_, singleOf(f), isCount(f) ? std::floor(*value) : *value);
+    return value.has_value();
   }
 
   TenantInput& input_;

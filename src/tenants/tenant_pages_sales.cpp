@@ -61,24 +61,13 @@ class SalesVolumePage {
         onQuestion = false;
         continue;
       }
-      const PageResult result = input_.engine.run();
-      if (const auto move = leavingMove(result.action)) return *move;
-      switch (result.action) {
-        case PageAction::ENTERED:
-          take(result);
-          break;
-        case PageAction::UP_FROM_PAGE:
-          onQuestion = true;
-          break;
-        case PageAction::INSERT:
-          insertYear(result.field);
-          break;
-        case PageAction::DELETE:
-          deleteYear(result.field);
-          break;
-        default:
-          break;
-      }
+      FieldHandlers handlers;
+      handlers.entered = [this](const PageResult& result) { take(result); };
+      handlers.insert = [this](int field) { insertYear(field); };
+      handlers.remove = [this](int field) { deleteYear(field); };
+      handlers.up = [](const PageResult&) { return true; };
+      if (const auto move = runPageFields(input_, handlers)) return *move;
+      onQuestion = true;
     }
   }
 
@@ -134,14 +123,8 @@ class SalesVolumePage {
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::SALES_VOLUME).title);
-    PageParameters p;
-    p.page = kImage;
-    p.field_count = byCategories() ? kByCategoriesFields : kByYearFields;
-    p.first_table_record = byCategories() ? kByCategoriesTableRecord : kByYearTableRecord;
-    p.table_record_count = 1;
-    p.help_pages = kHelpPages;
-    input_.engine.loadPage(p);
-    input_.engine.paintImage(kImage);
+    loadFilePage(input_, filePageParameters(kImage, byCategories() ? kByCategoriesFields : kByYearFields,
+                                            byCategories() ? kByCategoriesTableRecord : kByYearTableRecord, kHelpPages));
     Screen& screen = input_.session.screen();
     if (form_ != SalesForm::NONE) screen.setCell(byCategories() ? kByCategoriesRow : kByYearRow, kFormColumn, 'X');
     screen.printAt(kUnitRow, kUnitColumn, salesUnitText(input_.session.state));
