@@ -258,7 +258,7 @@ TEST_F(RetailPagesTest, APercentLeftZeroBecomesAHundred) {
   EXPECT_EQ(s(recapture(2, recapture_field::kAnnualMaximumOrAmountOrBalance)), 5000.0f);
   EXPECT_EQ(s(recapture(2, recapture_field::kPercentOfRecoveryOrYearsOrTerm)), 100.0f);
   EXPECT_EQ(s(recapture(2, recapture_field::kCostCenterOrBalanceDate)), 2.0f);
-  EXPECT_EQ(m.row(15, 35), "  20  COMMON AREA");
+  EXPECT_EQ(m.row(15, 35), "   20 COMMON AREA");
   EXPECT_EQ(m.row(6, 3), "Recapture 2 from RECOVERIES");
 }
 

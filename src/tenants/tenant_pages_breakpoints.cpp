@@ -16,7 +16,7 @@ using namespace tenant_page_kit;
 using value_codes::YearMonth;
 
 constexpr int kImage = 18;
-constexpr int kFieldTableRecord = 19;  // record 20
+constexpr int kFieldTable = 20;
 constexpr int kFieldCount = 13;
 constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 18, 0};
 
@@ -57,24 +57,22 @@ class BreakpointPage {
 
   PageMove show() {
     draw();
-    bool onMethod = method() != kListed;
-    for (;;) {
-      if (onMethod) {
-        const int start = method() >= kNatural && method() <= kGreaterOf ? kFirstMethodRow + method() - 1 : kFirstMethodRow;
-        const BoxAnswer answer = askBoxes(input_, kMethodRows, kMethodColumn, start, kHelpPages);
-        if (answer.move) return *answer.move;
-        chooseMethod(answer.row - kFirstMethodRow + 1);
-        onMethod = method() != kListed;
-        continue;
-      }
-      FieldHandlers handlers;
-      handlers.entered = [this](const PageResult& result) { take(result); };
-      handlers.insert = [this](int field) { insertChange(field); };
-      handlers.remove = [this](int field) { deleteChange(field); };
-      handlers.up = [](const PageResult&) { return true; };
-      if (const auto move = runPageFields(input_, handlers)) return *move;
-      onMethod = true;
-    }
+    BoxQuestion question;
+    question.rows = kMethodRows;
+    question.column = kMethodColumn;
+    question.start_row = [this] {
+      return method() >= kNatural && method() <= kGreaterOf ? kFirstMethodRow + method() - 1 : kFirstMethodRow;
+    };
+    question.help_pages = kHelpPages;
+    question.answered = [this](int row) {
+      chooseMethod(row - kFirstMethodRow + 1);
+      return method() == kListed;
+    };
+    return runQuestionAndFields(input_, question, method() != kListed, [this](const PageResult& result) {
+      if (result.action == PageAction::ENTERED) take(result);
+      if (result.action == PageAction::INSERT) insertChange(result.field);
+      if (result.action == PageAction::DELETE) deleteChange(result.field);
+    });
   }
 
  private:
@@ -92,7 +90,7 @@ class BreakpointPage {
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::BREAKPOINTS).title);
-    loadFilePage(input_, filePageParameters(kImage, kFieldCount, kFieldTableRecord, kHelpPages));
+    loadFilePage(input_, imagePageParameters(kImage, kFieldTable, 1, kFieldCount, kHelpPages));
     showMethod();
     showValues();
   }

@@ -127,41 +127,28 @@ std::optional<float> monthOrYearEntry(const PageResult& result, bool month, floa
   return current.encoded();
 }
 
-PageParameters filePageParameters(int image, int fieldCount, int firstTableRecord, const std::array<int, 3>& helpPages) {
-  PageParameters p;
-  p.page = image;
-  p.field_count = fieldCount;
-  p.first_table_record = firstTableRecord;
-  p.table_record_count = 1;
-  p.help_pages = helpPages;
-  return p;
-}
-
 void loadFilePage(TenantInput& input, const PageParameters& parameters) {
   input.engine.loadPage(parameters);
   input.engine.paintImage(parameters.page);
 }
 
-std::optional<PageMove> runPageFields(TenantInput& input, const FieldHandlers& handlers) {
+PageMove runQuestionAndFields(TenantInput& input, const BoxQuestion& question, bool startOnQuestion,
+                              const std::function<void(const PageResult&)>& act) {
+  bool onQuestion = startOnQuestion;
   for (;;) {
-    const PageResult result = input.engine.run();
-    if (const auto move = leavingMove(result.action)) return *move;
-    switch (result.action) {
-      case PageAction::ENTERED:
-        if (handlers.entered) handlers.entered(result);
-        break;
-      case PageAction::INSERT:
-        if (handlers.insert) handlers.insert(result.field);
-        break;
-      case PageAction::DELETE:
-        if (handlers.remove) handlers.remove(result.field);
-        break;
-      case PageAction::UP_FROM_PAGE:
-        if (handlers.up && handlers.up(result)) return std::nullopt;
-        break;
-      default:
-        break;
+    if (onQuestion) {
+      const BoxAnswer answer = askBoxes(input, question.rows, question.column, question.start_row(), question.help_pages);
+      if (answer.move) return *answer.move;
+      onQuestion = !question.answered(answer.row);
+      continue;
     }
+    const auto move = runPageFields(input.engine, [&act](const PageResult& result) {
+      if (result.action == PageAction::UP_FROM_PAGE) return true;
+      act(result);
+      return false;
+    });
+    if (move) return *move;
+    onQuestion = true;
   }
 }
 
@@ -272,10 +259,17 @@ void relinkFields(ScreenPageEngine& engine, const PageParameters& parameters, st
 }
 
 PageMove runPageLoop(ScreenPageEngine& engine, const std::function<void(const PageResult&)>& act) {
+  return *runPageFields(engine, [&act](const PageResult& result) {
+    act(result);
+    return false;
+  });
+}
+
+std::optional<PageMove> runPageFields(ScreenPageEngine& engine, const std::function<bool(const PageResult&)>& act) {
   for (;;) {
     const PageResult result = engine.run();
     if (const auto move = leavingMove(result.action)) return *move;
-    act(result);
+    if (act(result)) return std::nullopt;
   }
 }
 

@@ -69,25 +69,8 @@ std::optional<float> percentEntry(const PageResult& result);
 // `date` is 0). nullopt: the entry is refused.
 std::optional<float> monthOrYearEntry(const PageResult& result, bool month, float date, int defaultYear);
 
-// The parameters of a page drawn from the screen files: its image, its
-// field count and first field table record (counted from 0, one record),
-// its help pages.
-PageParameters filePageParameters(int image, int fieldCount, int firstTableRecord, const std::array<int, 3>& helpPages);
 // Loads the page into the tenant program's engine and paints its image.
 void loadFilePage(TenantInput& input, const PageParameters& parameters);
-
-// What a page does with the engine's actions on its fields; an empty
-// handler ignores its action.
-struct FieldHandlers {
-  std::function<void(const PageResult&)> entered;
-  std::function<void(int field)> insert;
-  std::function<void(int field)> remove;
-  // Up on a field without a field above: true leaves the fields.
-  std::function<bool(const PageResult&)> up;
-};
-// Runs the engine on the page's fields: the move of a page-leaving key, or
-// nullopt when Up left the fields.
-std::optional<PageMove> runPageFields(TenantInput& input, const FieldHandlers& handlers);
 
 // A question of boxes on a page, the boxes at `column` on `rows`: Up and
 // Down move (and wrap), Enter chooses; PgDn, PgUp, Home, End, Esc and F10
@@ -100,6 +83,21 @@ struct BoxAnswer {
 };
 BoxAnswer askBoxes(TenantInput& input, std::span<const int> rows, int column, int startRow,
                    const std::array<int, 3>& helpPages, bool acceptDelete = false);
+
+// A page whose fields follow a question of boxes: the question is asked
+// first when `startOnQuestion`; `answered` takes the row chosen and says
+// whether the fields follow; Up above the first field goes back to the
+// question; `act` takes every other action on the fields. Returns the move
+// of the key that left the page.
+struct BoxQuestion {
+  std::span<const int> rows;
+  int column = 0;
+  std::function<int()> start_row;
+  std::array<int, 3> help_pages{};
+  std::function<bool(int row)> answered;
+};
+PageMove runQuestionAndFields(TenantInput& input, const BoxQuestion& question, bool startOnQuestion,
+                              const std::function<void(const PageResult&)>& act);
 
 // The value a field takes from an entry on an amount-or-reference field:
 // the reference picked, or a typed amount of 0 and above, or a typed
@@ -129,6 +127,9 @@ void relinkFields(ScreenPageEngine& engine, const PageParameters& parameters, st
 // The loop of a page: runs the engine and hands every action but a
 // page-leaving one to `act`; returns the move of the key that left.
 PageMove runPageLoop(ScreenPageEngine& engine, const std::function<void(const PageResult&)>& act);
+// The same for fields that `act` may leave (returning true, as Up above the
+// first field goes back to a question of the page): nullopt then.
+std::optional<PageMove> runPageFields(ScreenPageEngine& engine, const std::function<bool(const PageResult&)>& act);
 
 // The move a page-leaving action asks for (PgDn, PgUp, Home, End, Esc);
 // nullopt for the other actions.

@@ -33,7 +33,7 @@ constexpr int kEveryTenant = 2;
 
 // The expense page: rows 8..17, one expense each.
 constexpr int kImage = 22;
-constexpr int kFieldTableRecord = 22;  // record 23
+constexpr int kFieldTable = 23;
 constexpr int kFieldCount = 6;
 constexpr int kFirstRow = 8;
 constexpr int kRows = LeasePresentValueRecord::kEntries;
@@ -181,7 +181,7 @@ class LeasePresentValuePage {
   }
 
   static PageParameters parameters() {
-    return filePageParameters(kImage, kFieldCount, kFieldTableRecord, kQuestionHelp);
+    return imagePageParameters(kImage, kFieldTable, 1, kFieldCount, kQuestionHelp);
   }
 
   void drawExpenses() {

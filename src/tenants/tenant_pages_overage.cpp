@@ -13,8 +13,8 @@ namespace {
 using namespace tenant_page_kit;
 
 constexpr int kImage = 19;
-constexpr int kTiersTableRecord = 20;       // record 21
-constexpr int kCategoriesTableRecord = 21;  // record 22
+constexpr int kTiersTable = 21;
+constexpr int kCategoriesTable = 22;
 constexpr int kTierFields = 7;
 constexpr int kCategoryFields = 3;
 constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 19, 0};
@@ -35,13 +35,11 @@ class OveragePage {
 
   PageMove show() {
     draw();
-    FieldHandlers handlers;
-    handlers.entered = [this](const PageResult& result) { take(result); };
-    if (!byCategories_) {
-      handlers.insert = [this](int field) { insertTier(tierOf(field)); };
-      handlers.remove = [this](int field) { deleteTier(tierOf(field)); };
-    }
-    return *runPageFields(input_, handlers);
+    return runPageLoop(input_.engine, [this](const PageResult& result) {
+      if (result.action == PageAction::ENTERED) take(result);
+      if (result.action == PageAction::INSERT && !byCategories_) insertTier(tierOf(result.field));
+      if (result.action == PageAction::DELETE && !byCategories_) deleteTier(tierOf(result.field));
+    });
   }
 
  private:
@@ -53,8 +51,8 @@ class OveragePage {
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::OVERAGE).title);
-    loadFilePage(input_, filePageParameters(kImage, fieldCount(),
-                                            byCategories_ ? kCategoriesTableRecord : kTiersTableRecord, kHelpPages));
+    loadFilePage(input_, imagePageParameters(kImage, byCategories_ ? kCategoriesTable : kTiersTable, 1, fieldCount(),
+                                             kHelpPages));
     showValues();
   }
 

@@ -46,21 +46,21 @@ enum class Kind : int { RECOVERIES = 1, FIXED_AMOUNT = 2, SINKING_FUND = 3 };
 struct KindPage {
   std::string_view label;
   int image;
-  int table_record;  // counted from 0
+  int table;
   int fields;
 };
 constexpr std::array<KindPage, 3> kKindPages{{
-    {":Recovery Cost Center", 23, 23, 6},
-    {":Fixed Amounts", 29, 24, 4},
-    {":Sinking Fund", 30, 32, 7},
+    {":Recovery Cost Center", 23, 24, 6},
+    {":Fixed Amounts", 29, 25, 4},
+    {":Sinking Fund", 30, 33, 7},
 }};
 const KindPage& pageOf(Kind kind) { return kKindPages[static_cast<std::size_t>(static_cast<int>(kind) - 1)]; }
 
-// Where the kind page writes the recapture's number, and the cost center's
-// name beside its number.
+// Where the kind page writes the recapture's number; the cost center's name
+// follows its number up to the last column of the image's texts.
 constexpr int kTitleRow = 6;
 constexpr int kTitleNumberColumn = 13;
-constexpr int kCostCenterNameColumn = 41;
+constexpr int kLastColumn = 78;
 
 constexpr int kNameField = 1;
 constexpr int kPercentField = 2;
@@ -160,9 +160,9 @@ class RecapturePage {
     slot_ = slot;
     kind_ = kind;
     drawKindPage();
-    FieldHandlers handlers;
-    handlers.entered = [this](const PageResult& result) { take(result); };
-    const PageMove move = *runPageFields(input_, handlers);
+    const PageMove move = runPageLoop(input_.engine, [this](const PageResult& result) {
+      if (result.action == PageAction::ENTERED) take(result);
+    });
     if (move == PageMove::PREVIOUS) return std::nullopt;
     return move;
   }
@@ -170,7 +170,7 @@ class RecapturePage {
   void drawKindPage() {
     const KindPage& page = pageOf(kind_);
     drawPageHeading(input_, pageRow(TenantPage::RECAPTURE).title);
-    loadFilePage(input_, filePageParameters(page.image, page.fields, page.table_record, kHelpPages));
+    loadFilePage(input_, imagePageParameters(page.image, page.table, 1, page.fields, kHelpPages));
     input_.session.screen().printAt(kTitleRow, kTitleNumberColumn, std::to_string(slot_));
     for (int f = 1; f <= page.fields; ++f) showValue(f);
   }
@@ -207,27 +207,21 @@ class RecapturePage {
     showField(input_, f, text);
   }
 
-  // The cost center's number in its field and its name beside it.
+  // The cost center's number in its field and its name after it.
   std::string costCenterText() {
-    const int index = value_codes::wholeCode(field(slot_, recapture_field::kCostCenterOrBalanceDate));
     const FieldDescriptor d = input_.engine.descriptor(6);
-    Screen& screen = input_.session.screen();
-    screen.printAt(d.row, kCostCenterNameColumn, std::string(TenantProgramSettings::kCostCenters - 2, ' '));
-    if (index < 1 || index > TenantProgramSettings::kCostCenters) return {};
-    const auto i = static_cast<std::size_t>(index - 1);
-    screen.printAt(d.row, kCostCenterNameColumn, withoutTrailingBlanks(input_.settings.costCenterNames[i]));
-    return formatTemplate("####", input_.settings.costCenterNumbers[i]);
+    input_.session.screen().clearRow(d.row, d.column, kLastColumn);
+    return tenant_page_kit::costCenterText(
+        input_, value_codes::wholeCode(field(slot_, recapture_field::kCostCenterOrBalanceDate)));
   }
 
   // The cost center whose number was typed; 0 clears it.
-  std::optional<float> costCenterEntry(const PageResult& result) const {
+  std::optional<float> costCenterEntry(const PageResult& result) {
     if (result.entry_kind != EntryKind::TYPED_VALUE) return std::nullopt;
-    const int number = static_cast<int>(result.number);
-    if (number == 0) return 0.0f;
-    const int count = std::min<int>(input_.session.state.cost_center_count(), TenantProgramSettings::kCostCenters);
-    for (int i = 1; i <= count; ++i)
-      if (input_.settings.costCenterNumbers[static_cast<std::size_t>(i - 1)] == number) return static_cast<float>(i);
-    return std::nullopt;
+    if (result.number == 0.0) return 0.0f;
+    const std::optional<int> entry = tenant_page_kit::costCenterEntry(input_, result.number);
+    if (!entry) return std::nullopt;
+    return static_cast<float>(*entry);
   }
 
   void take(const PageResult& result) {

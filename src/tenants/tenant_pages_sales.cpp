@@ -16,8 +16,8 @@ namespace {
 using namespace tenant_page_kit;
 
 constexpr int kImage = 17;
-constexpr int kByYearTableRecord = 17;        // record 18
-constexpr int kByCategoriesTableRecord = 18;  // record 19
+constexpr int kByYearTable = 18;
+constexpr int kByCategoriesTable = 19;
 constexpr int kByYearFields = 7;
 constexpr int kByCategoriesFields = 6;
 constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 17, 0};
@@ -50,25 +50,21 @@ class SalesVolumePage {
   explicit SalesVolumePage(TenantInput& input) : input_(input), record_(input.record), form_(formOfRecord()) {}
 
   PageMove show() {
-    bool onQuestion = form_ == SalesForm::NONE;
     draw();
-    for (;;) {
-      if (onQuestion) {
-        const int start = form_ == SalesForm::BY_CATEGORIES ? kByCategoriesRow : kByYearRow;
-        const BoxAnswer answer = askBoxes(input_, kFormRows, kFormColumn, start, kHelpPages);
-        if (answer.move) return *answer.move;
-        choose(answer.row == kByCategoriesRow ? SalesForm::BY_CATEGORIES : SalesForm::BY_YEAR);
-        onQuestion = false;
-        continue;
-      }
-      FieldHandlers handlers;
-      handlers.entered = [this](const PageResult& result) { take(result); };
-      handlers.insert = [this](int field) { insertYear(field); };
-      handlers.remove = [this](int field) { deleteYear(field); };
-      handlers.up = [](const PageResult&) { return true; };
-      if (const auto move = runPageFields(input_, handlers)) return *move;
-      onQuestion = true;
-    }
+    BoxQuestion question;
+    question.rows = kFormRows;
+    question.column = kFormColumn;
+    question.start_row = [this] { return form_ == SalesForm::BY_CATEGORIES ? kByCategoriesRow : kByYearRow; };
+    question.help_pages = kHelpPages;
+    question.answered = [this](int row) {
+      choose(row == kByCategoriesRow ? SalesForm::BY_CATEGORIES : SalesForm::BY_YEAR);
+      return true;
+    };
+    return runQuestionAndFields(input_, question, form_ == SalesForm::NONE, [this](const PageResult& result) {
+      if (result.action == PageAction::ENTERED) take(result);
+      if (result.action == PageAction::INSERT) insertYear(result.field);
+      if (result.action == PageAction::DELETE) deleteYear(result.field);
+    });
   }
 
  private:
@@ -123,8 +119,8 @@ class SalesVolumePage {
 
   void draw() {
     drawPageHeading(input_, pageRow(TenantPage::SALES_VOLUME).title);
-    loadFilePage(input_, filePageParameters(kImage, byCategories() ? kByCategoriesFields : kByYearFields,
-                                            byCategories() ? kByCategoriesTableRecord : kByYearTableRecord, kHelpPages));
+    loadFilePage(input_, imagePageParameters(kImage, byCategories() ? kByCategoriesTable : kByYearTable, 1,
+                                             byCategories() ? kByCategoriesFields : kByYearFields, kHelpPages));
     Screen& screen = input_.session.screen();
     if (form_ != SalesForm::NONE) screen.setCell(byCategories() ? kByCategoriesRow : kByYearRow, kFormColumn, 'X');
     screen.printAt(kUnitRow, kUnitColumn, salesUnitText(input_.session.state));
