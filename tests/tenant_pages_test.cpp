@@ -197,13 +197,18 @@ TEST_F(TenantPagesTest, ClassificationCodesAreTypedByTheirNumbers) {
   const std::string toPrimary = "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}";
   show(showBackgroundPage, toPrimary + "120{ENTER}{ESC}");
   EXPECT_EQ(record.leaseInt(lease_int::kPrimaryClass), 2);
-  EXPECT_EQ(m.row(15, 27), " 120  INLINE");
+  EXPECT_EQ(m.row(15, 27), "  120 INLINE");
   show(showBackgroundPage, toPrimary + "130{ENTER}{ESC}");  // not a code of the project
   EXPECT_EQ(record.leaseInt(lease_int::kPrimaryClass), 2);
   show(showBackgroundPage, toPrimary + "0{ENTER}{ESC}");
   EXPECT_EQ(record.leaseInt(lease_int::kPrimaryClass), 0);
   // No secondary codes: N/A.
   EXPECT_EQ(m.row(16, 26, 5), " N/A");
+  // Code numbers take up to five digits.
+  settings.primaryNumbers[0] = 32000;
+  show(showBackgroundPage, toPrimary + "32000{ENTER}{ESC}");
+  EXPECT_EQ(record.leaseInt(lease_int::kPrimaryClass), 1);
+  EXPECT_EQ(m.row(15, 27), "32000 ANCHOR");
 }
 
 TEST_F(TenantPagesTest, CreditLossIsNamed) {

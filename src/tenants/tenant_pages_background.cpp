@@ -206,7 +206,7 @@ class BackgroundPage {
       return;
     }
     const auto index = static_cast<std::size_t>(entry - 1);
-    showField(input_, field, formatTemplate("####", numbers[index]));
+    showField(input_, field, formatTemplate("#####", numbers[index]));
     screen.printAt(d.row, d.column + kCodeNameOffset, names[index]);
   }
 
