@@ -328,6 +328,7 @@ TEST_F(ComputationEngine, EndOfPassModeWords) {
       {5, 6, 0, "LRMENU40", 0, 1},
   };
   writeProject({baseRecord(1, 100.0f, 0)}, {1});
+  drives.replaceText("C:AB12FLX.TBL", "  3  90  2\r\n1  0\r\n");  // the cash-flow window
   for (const Case& c : cases) {
     state().pending_mode() = static_cast<std::int16_t>(c.pending);
     state().caller_code() = static_cast<std::int16_t>(c.caller);
@@ -360,6 +361,7 @@ TEST_F(ComputationEngine, ChainEndsInTheReportMenuOrTheTransferChain) {
   };
   const std::vector<Case> cases{{0, 0, "LRMENU40"}, {5, 5, "LRMENU40"}, {5, 0, "LRFLXINT"}};
   writeProject({baseRecord(1, 100.0f, 0)}, {1});
+  drives.replaceText("C:AB12FLX.TBL", "  3  90  2\r\n1  0\r\n");  // the cash-flow window
   for (const Case& c : cases) {
     state().pending_mode() = static_cast<std::int16_t>(c.pending);
     state().caller_code() = static_cast<std::int16_t>(c.caller);

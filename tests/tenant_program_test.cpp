@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -552,43 +554,225 @@ TEST_F(TenantProgramTest, DeletingADamagedReferenceEntryFreesNoTenant) {
 // Update and replication load a tenant only from a record of its kind: an
 // entry naming a vacant or a reference record is error 63 before any page
 // is shown, and nothing is written.
-TEST_F(TenantProgramTest, LoadingThroughADamagedEntryIsRefused) {
+// A tenant the file cannot give is named with its project, and the user is
+// back on the MAIN TENANT MENU with nothing changed.
+TEST_F(TenantProgramTest, OpeningATenantTheFileCannotGiveNamesItAndGoesBackToTheMenu) {
   struct Case {
     const char* what;
     std::string keys;
+    // What becomes of the tenant file of two tenants in records 1 and 2.
+    std::function<void(test::TestMachine&)> damage;
+    std::string named;
+    int error;
   };
+  const auto vacateRecord2 = [](test::TestMachine& t) {
+    TenantRecord vacant;
+    vacant.vacate(0);
+    TenantFile::ofProject(t.session).write(2, vacant);
+  };
+  const std::string updateTenant2 = toMenuRow(9) + "{ENTER}{ENTER}2{ENTER}";
   const std::vector<Case> cases{
-      {"update, order entry on a vacant record", toMenuRow(9) + "{ENTER}{ENTER}2{ENTER}"},
-      {"replication, order entry on a vacant record", "{ENTER}{ENTER}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}2{ENTER}"},
-      {"update, reference entry on a base record", toMenuRow(9) + "{ENTER}{DOWN}{ENTER}{ENTER}"},
+      {"update, order entry on a vacant record", updateTenant2, vacateRecord2, "Tenant 2", dos::kBadRecordNumber},
+      {"replication, order entry on a vacant record", "{ENTER}{ENTER}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}2{ENTER}",
+       vacateRecord2, "Tenant 2", dos::kBadRecordNumber},
+      {"update, reference entry on a base record", toMenuRow(9) + "{ENTER}{DOWN}{ENTER}{ENTER}",
+       [](test::TestMachine&) {}, "Reference Tenant 1", dos::kBadRecordNumber},
+      {"update, tenant file missing", updateTenant2, [](test::TestMachine& t) { t.drives.remove(kTenantFile); },
+       "Tenant 2", dos::kBadRecordNumber},
+      {"update, tenant file empty", updateTenant2,
+       [](test::TestMachine& t) { t.drives.replaceFile(kTenantFile, Bytes{}); }, "Tenant 2", dos::kBadRecordNumber},
+      {"update, tenant file ends inside the record", updateTenant2,
+       [](test::TestMachine& t) {
+         Bytes bytes = t.drives.readFile(kTenantFile);
+         bytes.resize(kRecordBytes + 100);
+         t.drives.replaceFile(kTenantFile, bytes);
+       },
+       "Tenant 2", dos::kInputPastEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TestMachine fresh;
+    test::installScreenFiles(fresh);
     SharedState& s = fresh.session.state;
     s.project_designator = "ABCD";
     s.max_tenants = 400;
     TenantFile tenants = TenantFile::ofProject(fresh.session);
     tenants.write(1, baseTenant("TENANT 01", 90, 1, 94, 12));
-    TenantRecord vacant;
-    vacant.vacate(0);
-    tenants.write(2, vacant);
+    tenants.write(2, baseTenant("TENANT 02", 90, 1, 94, 12));
     s.tenant_count() = 2;
     s.tenant_order[1] = 1;
     s.tenant_order[2] = 2;
     s.reference_tenant_count() = 1;
     s.reference_tenant_record(1) = 1;
-    const Bytes before = fresh.drives.readFile(kTenantFile);
-    fresh.type(c.keys);
-    try {
-      fresh.runProgram("LRKYVT18");
-      ADD_FAILURE() << "no error";
-    } catch (const DosError& error) {
-      EXPECT_EQ(error.number(), dos::kBadRecordNumber);
+    c.damage(fresh);
+    const std::optional<Bytes> before =
+        fresh.drives.exists(kTenantFile) ? std::optional(fresh.drives.readFile(kTenantFile)) : std::nullopt;
+    std::string message;
+    fresh.keyboard.atWait = [&] {
+      if (message.empty() && fresh.row(21).starts_with("ERROR")) {
+        message = fresh.row(20) + "\n" + fresh.row(21) + "\n" + fresh.row(22);
+      }
+    };
+    fresh.type(c.keys + "X" + toMenuRow(18) + "{ENTER}");
+    EXPECT_EQ(fresh.runProgram("LRKYVT18"), "LRCONVA5");
+    EXPECT_EQ(message, c.named + " of project ABCD cannot be read from C:ABCD.LRT:\n" +
+                           (c.error == dos::kInputPastEnd ? "ERROR 62 (input past end of file)"
+                                                          : "ERROR 63 (bad record number)") +
+                           "\nPress any key to return to the Main Tenant Menu...");
+    if (before) {
+      EXPECT_EQ(fresh.drives.readFile(kTenantFile), *before);
+    } else {
+      EXPECT_FALSE(fresh.drives.exists(kTenantFile));
     }
-    EXPECT_EQ(fresh.drives.readFile(kTenantFile), before);
     EXPECT_EQ(s.tenant_count(), 2);
   }
+}
+
+// A save that a fault of the drive stops: the message, the tenant back on
+// its page with everything entered, nothing written; once the drive is
+// mended, End saves it.
+TEST_F(TenantProgramTest, SaveOnAFaultyDriveKeepsTheTenantOnItsPageUntilTheDriveIsMended) {
+  const std::string newTenant =
+      "{ENTER}{ENTER}{ENTER}{DOWN}{DOWN}{DOWN}SHOP{ENTER}{ENTER}500{ENTER}{ENTER}1{ENTER}92{ENTER}12{ENTER}96{ENTER}"
+      "{DOWN}{DOWN}{DOWN}{ENTER}";
+  struct Case {
+    const char* what;
+    int error;
+    std::string message;
+    std::function<void(test::TestMachine&)> fault;
+    std::function<void(test::TestMachine&)> mend;
+  };
+  // The project's files on drive D, the screen files on drive C.
+  const std::vector<Case> cases{
+      {"write protected", dos::kWriteProtected, "ERROR 70 (disk write protected) - write to drive",
+       [](test::TestMachine& t) { t.drives.failWrites('D', dos::kWriteProtected); },
+       [](test::TestMachine& t) { t.drives.failWrites('D', 0); }},
+      {"not ready", dos::kDiskNotReady, "ERROR 71 (disk not ready) - write to drive",
+       [](test::TestMachine& t) { t.drives.failWrites('D', dos::kDiskNotReady); },
+       [](test::TestMachine& t) { t.drives.failWrites('D', 0); }},
+      {"drive gone", dos::kDeviceUnavailable, "ERROR 68 (device unavailable) - invalid drive in D:ABCD.LRT",
+       [](test::TestMachine& t) { t.drives.removeDrive('D'); }, [](test::TestMachine& t) { t.drives.addDrive('D'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestMachine t;
+    test::installScreenFiles(t);
+    test::setTenantProject(t.session.state);
+    t.session.state.max_tenants = 400;
+    t.session.state.data_drive = "D:";
+    t.drives.addDrive('D');
+    c.fault(t);
+    std::vector<std::string> message;
+    std::string pageAfterMessage;
+    int tenantsWhileShown = -1;
+    t.keyboard.atWait = [&] {
+      if (message.empty() && t.row(21).starts_with("ERROR")) {
+        for (int row = 21; row <= 24; ++row) message.push_back(t.row(row));
+        tenantsWhileShown = t.session.state.tenant_count();
+        c.mend(t);
+      } else if (!message.empty() && pageAfterMessage.empty()) {
+        pageAfterMessage = t.screenText();
+      }
+    };
+    // End fails; a key; End again saves; no assumptions report; Return to Main Menu.
+    t.type(newTenant + "{END}X{END}{DOWN}{ENTER}" + toMenuRow(18) + "{ENTER}");
+    try {
+      EXPECT_EQ(t.runProgram("LRKYVT18"), "LRCONVA5");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what() << "\n" << t.dump();
+    }
+    EXPECT_EQ(message, (std::vector<std::string>{
+                           c.message, "The tenant is NOT saved; every entry on its pages is kept. Mend the drive",
+                           "and press End to save again, or Esc to leave without saving.",
+                           "Press any key to continue..."}));
+    EXPECT_EQ(tenantsWhileShown, 0);
+    EXPECT_NE(pageAfterMessage.find("Tenant Background Data"), std::string::npos) << pageAfterMessage;
+    EXPECT_NE(pageAfterMessage.find("SHOP"), std::string::npos) << pageAfterMessage;
+    EXPECT_EQ(pageAfterMessage.find("ERROR"), std::string::npos) << pageAfterMessage;
+    ASSERT_EQ(t.session.state.tenant_count(), 1);
+    EXPECT_EQ(t.session.state.tenant_order[1], 1);
+    EXPECT_EQ(TenantFile::ofProject(t.session).read(1).name(), "SHOP              ");
+    EXPECT_EQ(TenantFile::ofProject(t.session).recordCount(), 1);
+  }
+}
+
+// The tenant record was added, then the background file met a full disk: the
+// save is undone, the added record left for the re-sort, and the save once
+// the disk has room adds the tenant once.
+TEST_F(TenantProgramTest, SaveFailedAfterItsRecordWasAddedAddsTheTenantOnceWhenSavedAgain) {
+  m.drives.failWritesTo = kBackgroundFile;
+  m.drives.failureNumber = dos::kDiskFull;
+  std::string message;
+  m.keyboard.atWait = [&] {
+    if (message.empty() && m.row(21).starts_with("ERROR")) {
+      message = m.row(21);
+      EXPECT_EQ(state.tenant_count(), 0);
+      EXPECT_EQ(state.tenant_order[1], 0);
+      m.drives.failWritesTo.clear();
+    }
+  };
+  const std::string keys =
+      "{ENTER}{ENTER}{ENTER}{DOWN}{DOWN}{DOWN}SHOP{ENTER}{ENTER}500{ENTER}{ENTER}1{ENTER}92{ENTER}12{ENTER}96{ENTER}"
+      "{DOWN}{DOWN}{DOWN}{ENTER}{END}X{END}{DOWN}{ENTER}" +
+      toMenuRow(18) + "{ENTER}";
+  // The added record is left for the re-sort: the way out passes it.
+  EXPECT_EQ(run(keys), "LRCONVA7");
+  EXPECT_EQ(message, "ERROR 61 (disk full) - replace C:ABCD.LRS");
+  EXPECT_EQ(state.tenant_count(), 1);
+  EXPECT_EQ(state.tenant_order[1], 2);
+  EXPECT_EQ(state.pending_mode(), mode::RESORT_NEEDED);
+  for (const SortList list : kSortLists) {
+    EXPECT_EQ(sortList(list)[0], 2);
+    EXPECT_EQ(sortList(list)[1], 0);
+  }
+}
+
+// The option page's own saves: expire on a write-protected drive keeps the
+// page and the record; once the drive is mended, expire saves.
+TEST_F(TenantProgramTest, ExpiringOnAFaultyDriveKeepsTheOptionPage) {
+  std::vector<TenantRecord> tenants = numberedTenants(1);
+  tenants[0].setRenewal(0, renewal_attribute::kTermLength, 5.0f);
+  addTenantsWithTwoOptions(tenants);
+  const Bytes before = m.drives.readFile(kTenantFile);
+  m.drives.failWrites('C', dos::kWriteProtected);
+  std::string message;
+  std::string pageAfterMessage;
+  m.keyboard.atWait = [&] {
+    if (message.empty() && m.row(21).starts_with("ERROR")) {
+      message = m.row(21);
+      EXPECT_EQ(m.drives.readFile(kTenantFile), before);
+      m.drives.failWrites('C', 0);
+    } else if (!message.empty() && pageAfterMessage.empty()) {
+      pageAfterMessage = m.screenText();
+    }
+  };
+  const std::string keys = toMenuRow(9) + "{ENTER}{ENTER}1{ENTER}{CTRLEND}{DOWN}{ENTER}X{ENTER}{DOWN}{ENTER}" +
+                           toMenuRow(18) + "{ENTER}";
+  EXPECT_EQ(run(keys), "LRCONVA5");
+  EXPECT_EQ(message, "ERROR 70 (disk write protected) - write to drive");
+  EXPECT_NE(pageAfterMessage.find("Tenant Option/Renewal Data"), std::string::npos) << pageAfterMessage;
+  EXPECT_EQ(slice(recordBytes(1), 12, 2), ints({0}));
+  EXPECT_EQ(slice(recordBytes(1), 672, 4), Bytes(4, 0));
+  EXPECT_EQ(state.free_record_count(), 2);
+}
+
+// Leaving the program on a write-protected drive: the message, the menu
+// again, and the way out once the drive is mended.
+TEST_F(TenantProgramTest, LeavingOnAFaultyDriveStaysOnTheMenuUntilTheDriveIsMended) {
+  addTenants(numberedTenants(1));
+  m.drives.failWrites('C', dos::kWriteProtected);
+  std::string message;
+  m.keyboard.atWait = [&] {
+    if (message.empty() && m.row(20).starts_with("ERROR")) {
+      message = m.row(20) + "\n" + m.row(21);
+      m.drives.failWrites('C', 0);
+    }
+  };
+  EXPECT_EQ(run(toMenuRow(18) + "{ENTER}X" + toMenuRow(18) + "{ENTER}"), "LRCONVA5");
+  EXPECT_EQ(message,
+            "ERROR 70 (disk write protected) - write to drive\n"
+            "Mend the drive and try again. Press any key to return to the Main Tenant Menu...");
+  EXPECT_TRUE(m.drives.exists(kBackgroundFile));
 }
 
 // A tenant count past the size of tenant_order (a damaged background file)

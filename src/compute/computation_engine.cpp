@@ -54,6 +54,16 @@ LeaseComputation leaseComputation = nullptr;
 
 void setLeaseComputation(LeaseComputation computation) { leaseComputation = computation; }
 
+void showComputationNotBegun(Session& session, const DosError& error) {
+  Screen& screen = session.screen();
+  for (int row = 4; row <= 25; ++row) screen.clearRow(row);
+  screen.bell();
+  screen.printAt(12, 1, centred(errorWords(error.number()) + " - " + error.place()));
+  screen.printAt(13, 1, centred("The computation has not begun; the project's files are unchanged."));
+  screen.printAt(15, 1, centred("Press any key to return to the Report Menu..."));
+  anyKeyWait(session);
+}
+
 namespace {
 
 constexpr std::string_view kTitle = "TENANT REVENUE COMPUTATION";
@@ -92,7 +102,12 @@ class ComputationEngine {
         tc_(std::make_unique<TenantComputation>(*pass_, *tenant_)) {}
 
   std::string run() {
-    beginPass();
+    try {
+      beginPass();
+    } catch (const DosError& error) {
+      showComputationNotBegun(session_, error);
+      return std::string(kReportMenu);
+    }
     session_.keyboard().setTrap([this](const Key& key) {
       if (key.isScan(keys::kF10)) stopRequested_ = true;
     });
@@ -126,6 +141,8 @@ class ComputationEngine {
     if (state_.computation_pass() > 0)
       screen_.printAt(3, 33, formatTemplate("RECOMPUTATION _##", state_.computation_pass() + 1));
 
+    // The work files of the pass: a file that cannot be read or made stops
+    // the pass before any tenant is computed.
     decideMonthlyFiles();
     // The monthly files are created empty and stay open for the pass.
     if (pass.writes_monthly_revenue)
@@ -160,10 +177,24 @@ class ComputationEngine {
     MonthIndex windowEnd = 0;
     if (state_.monthly_revenue_last_year() != 0) {
       windowEnd = monthlyRevenueWindowEnd(state_.monthly_revenue_last_year(), state_.start_year());
-    } else if (const auto window = readTransferWindow(session_.drives(), transferStatusFileName(state_))) {
-      windowEnd = cashFlowWindowEnd(window->term_months, window->start_year, window->start_month, state_.start_year());
+    } else {
+      const TransferWindow window = transferWindowOfPass();
+      windowEnd = cashFlowWindowEnd(window.term_months, window.start_year, window.start_month, state_.start_year());
     }
     pass.window_end = std::clamp<MonthIndex>(windowEnd, 0, kLastAnalysisMonth);
+  }
+
+  // The cash-flow transfer window of the transfer status file; a file that
+  // is missing (53), ends early or holds a window outside the analysis (62)
+  // gives no window to write the monthly revenues in.
+  TransferWindow transferWindowOfPass() const {
+    const std::string name = transferStatusFileName(state_);
+    if (!session_.drives().exists(name)) throw DosError(dos::kFileNotFound, name);
+    const auto window = readTransferWindow(session_.drives(), name);
+    if (!window || !windowFitsAnalysis(*window, state_.start_year(), state_.start_month(), state_.analysis_years())) {
+      throw DosError(dos::kInputPastEnd, name + " holds no transfer window within the analysis");
+    }
+    return *window;
   }
 
   // F10: the pass is abandoned where it stands.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "compute/tenant_computation.h"
+#include "platform/dos_error.h"
+#include "shared/session.h"
 
 // The decisions of the computation engine LRCOMP that depend on the pass
 // alone: which monthly files a pass writes, and whether a record is
@@ -49,6 +51,13 @@ enum class RecordDecision {
 };
 
 RecordDecision decideRecord(const RecordConditions& record);
+
+// A computation that cannot begin because a work file cannot be made or
+// read (a write-protected drive, a folder in the way, a transfer status file
+// missing or damaged): the error in words on the program's screen, that the
+// project's files are unchanged, and a key. The caller goes back to the
+// report menu.
+void showComputationNotBegun(Session& session, const DosError& error);
 
 // The lease computation the engine runs for each computed record:
 // computeLease unless another one is set (the engine's own tests set one);

@@ -27,6 +27,23 @@ inline constexpr int kMediaError = 72;
 inline constexpr int kPathAccessError = 75;
 }  // namespace dos
 
+// A fault of a drive or its medium that the user can mend and then try
+// again: a full disk, a drive gone, write protection, no diskette in the
+// drive, a damaged diskette, a path the system may not use.
+inline bool isDriveFault(int number) {
+  switch (number) {
+    case dos::kDiskFull:
+    case dos::kDeviceUnavailable:
+    case dos::kWriteProtected:
+    case dos::kDiskNotReady:
+    case dos::kMediaError:
+    case dos::kPathAccessError:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // An error of the file and device layer, carrying the DOS error number the
 // programs test and a short description of where it arose.
 class DosError : public std::runtime_error {

@@ -531,6 +531,10 @@ void MemoryDrives::addDrive(char letter, std::uint64_t freeBytes) {
   free_[static_cast<char>(std::toupper(static_cast<unsigned char>(letter)))] = freeBytes;
 }
 
+void MemoryDrives::removeDrive(char letter) {
+  free_.erase(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+}
+
 void MemoryDrives::setFreeSpace(char letter, std::uint64_t freeBytes) { addDrive(letter, freeBytes); }
 
 void MemoryDrives::failWrites(char letter, int errorNumber) {
@@ -714,6 +718,7 @@ void MemoryDrives::appendFile(std::string_view name, std::span<const std::uint8_
 std::vector<std::string> MemoryDrives::list(char letter, std::string_view pattern) const {
   std::vector<std::string> names;
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  if (letter != 0 && !driveExists(letter)) return names;
   for (const auto& [k, file] : files_) {
     if (k.first == letter && matchesDosPattern(k.second, pattern)) names.push_back(k.second);
   }

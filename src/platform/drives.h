@@ -189,6 +189,8 @@ class MemoryDrives : public Drives {
   explicit MemoryDrives(const Clock* clock = nullptr, std::string letters = "C");
 
   void addDrive(char letter, std::uint64_t freeBytes = 10'000'000);
+  // The drive is gone (error 68) until it is added again; its files stay.
+  void removeDrive(char letter);
   void setFreeSpace(char letter, std::uint64_t freeBytes);
   // Every write to the drive fails with this error number (70, 71, 61 ...); 0 clears.
   void failWrites(char letter, int errorNumber);

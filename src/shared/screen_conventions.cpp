@@ -303,4 +303,37 @@ std::string_view dosErrorMeaning(int number) {
   }
 }
 
+std::string errorWords(int number) {
+  return "ERROR " + std::to_string(number) + " (" + std::string(dosErrorMeaning(number)) + ")";
+}
+
+void messageOverScreen(Session& session, int row, const std::vector<std::string>& lines) {
+  Screen& screen = session.screen();
+  const int lastRow = std::min(Screen::kRows, row + static_cast<int>(lines.size()) - 1);
+  std::vector<Cell> covered;
+  for (int r = row; r <= lastRow; ++r) {
+    for (int column = 1; column <= Screen::kColumns; ++column) covered.push_back(screen.cell(r, column));
+  }
+  const int cursorRow = screen.cursorRow();
+  const int cursorColumn = screen.cursorColumn();
+  const bool cursorVisible = screen.cursorVisible();
+
+  screen.bell();
+  for (int r = row; r <= lastRow; ++r) {
+    screen.clearRow(r);
+    screen.printAt(r, 1, lines[static_cast<std::size_t>(r - row)].substr(0, Screen::kColumns));
+  }
+  screen.setCursorVisible(false);
+  anyKeyWait(session);
+
+  std::size_t at = 0;
+  for (int r = row; r <= lastRow; ++r) {
+    for (int column = 1; column <= Screen::kColumns; ++column, ++at) {
+      screen.setCell(r, column, covered[at].ch, covered[at].attr);
+    }
+  }
+  screen.locate(cursorRow, cursorColumn);
+  screen.setCursorVisible(cursorVisible);
+}
+
 }  // namespace lr

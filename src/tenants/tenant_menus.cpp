@@ -246,6 +246,22 @@ TenantRecord readTenantRecord(Session& session, int number, bool reference) {
   return file.read(*record);
 }
 
+std::optional<TenantRecord> openTenantRecord(Session& session, int number, bool reference) {
+  try {
+    return readTenantRecord(session, number, reference);
+  } catch (const DosError& error) {
+    const int n = error.number();
+    if (n != dos::kFileNotFound && n != dos::kInputPastEnd && n != dos::kBadRecordNumber && !isDriveFault(n)) throw;
+    const SharedState& state = session.state;
+    messageOverScreen(session, 20,
+                      {std::string(reference ? "Reference Tenant " : "Tenant ") + std::to_string(number) +
+                           " of project " + state.project_designator + " cannot be read from " +
+                           TenantFile::fileNameOf(state) + ":",
+                       errorWords(n), "Press any key to return to the Main Tenant Menu..."});
+    return std::nullopt;
+  }
+}
+
 void showLimitMessage(Session& session, int row, int column, std::string_view message) {
   Screen& screen = session.screen();
   screen.printAt(row, column, message);

@@ -72,6 +72,12 @@ std::optional<int> enterTenantNumber(Session& session, int row, int column, std:
 // tenant `number`. An entry of tenant_order or of the reference table that
 // names no such record of the file is error 63 before anything is shown.
 TenantRecord readTenantRecord(Session& session, int number, bool reference);
+// readTenantRecord for a tenant the user opens: when the file cannot give
+// the record (a tenant file missing, empty, shorter than its records or
+// unreadable: errors 53, 62 and 63, or a fault of the drive), a message that
+// names the project and the tenant, and nullopt; the caller goes back to the
+// MAIN TENANT MENU.
+std::optional<TenantRecord> openTenantRecord(Session& session, int number, bool reference);
 
 // A limit reached: the message at (row, column) and two beeps.
 void showLimitMessage(Session& session, int row, int column, std::string_view message);

@@ -83,7 +83,9 @@ ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& so
   Screen& screen = session.screen();
   const int most = std::min(state.max_tenants - state.tenant_count(), kMostCopies);
   if (most < 1) return ReplicationOutcome::AT_LIMIT;
-  TenantRecord copy = readTenantRecord(session, source.number, source.reference);
+  auto opened = openTenantRecord(session, source.number, source.reference);
+  if (!opened) return ReplicationOutcome::CANCELLED;
+  TenantRecord copy = std::move(*opened);
 
   screenHeader(session, "Tenant Replication", 5, 29);
   screen.printAt(kSourceRow, kTextColumn,

@@ -108,7 +108,8 @@ TenantProgramSettings TenantProgramSettings::load(Session& session) {
 }
 
 TenantPagesOutcome runTenantPages(TenantInput& input, TenantPage first) {
-  TenantPage page = first;
+  TenantPage& page = input.page;
+  page = first;
   for (;;) {
     PageMove move = PageMove::ABANDON;
     switch (page) {

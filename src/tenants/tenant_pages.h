@@ -101,6 +101,9 @@ struct TenantInput {
   const TenantProgramSettings& settings;
   TenantEntryState& entry;
   TenantRecord& record;
+  // The page shown last, kept by runTenantPages: the page a save was asked
+  // from, to go back to when the save failed.
+  TenantPage page = TenantPage::BACKGROUND;
 };
 
 // How a walk over the pages ended.

@@ -115,7 +115,7 @@ class OptionRenewalPage {
     for (int r = kSpeculativeRow; r <= kExpireRow; ++r) markBox(session_, r, kBoxColumn, r == row ? 'X' : ' ');
   }
 
-  // nullopt: the page stays (an option period refused).
+  // nullopt: the page stays (an option period refused, a fault of the drive).
   std::optional<PageMove> choose(int row) {
     mark(row);
     switch (row) {
@@ -124,6 +124,9 @@ class OptionRenewalPage {
       case kOptionRow:
         switch (openOptionPeriod(session_, input_.entry, record_)) {
           case OptionPeriodOutcome::REFUSED:
+            return std::nullopt;
+          case OptionPeriodOutcome::DRIVE_FAULT:
+            draw();
             return std::nullopt;
           case OptionPeriodOutcome::NO_ROOM:
             return PageMove::NO_ROOM;
@@ -137,12 +140,26 @@ class OptionRenewalPage {
     }
   }
 
-  // The lease ends: no renewals, no option periods; the tenant is saved.
-  PageMove expire() {
-    const std::vector<int> options = optionRecordsBehind(input_);
+  // Saves the record without renewal lengths and option chain; nullopt when
+  // a fault of the drive stopped the save, the record is as it was and the
+  // page is drawn again.
+  std::optional<TenantSaveResult> saveWithoutChain() {
+    const TenantRecord before = record_;
     clearRenewalLengths(record_);
     record_.setNextOption(0);
-    if (!saveTenant(session_, input_.entry, record_).saved()) return PageMove::NO_ROOM;
+    const TenantSaveResult saved = saveTenantFromPage(session_, input_.entry, record_);
+    if (saved.outcome != TenantSaveOutcome::DRIVE_FAULT) return saved;
+    record_ = before;
+    draw();
+    return std::nullopt;
+  }
+
+  // The lease ends: no renewals, no option periods; the tenant is saved.
+  std::optional<PageMove> expire() {
+    const std::vector<int> options = optionRecordsBehind(input_);
+    const auto saved = saveWithoutChain();
+    if (!saved) return std::nullopt;
+    if (!saved->saved()) return PageMove::NO_ROOM;
     freeOptionRecords(input_, options);
     return PageMove::SAVED;
   }
@@ -150,15 +167,14 @@ class OptionRenewalPage {
   // A record with option periods gives them up for speculative renewals:
   // the record is saved without its chain, the chain freed, and the record
   // read back.
-  PageMove speculativeRenewals() {
+  std::optional<PageMove> speculativeRenewals() {
     if (session_.state.entry_mode() == mode::UPDATE_ENTRY && record_.nextOption() != 0) {
       const std::vector<int> options = optionRecordsBehind(input_);
-      clearRenewalLengths(record_);
-      record_.setNextOption(0);
-      const TenantSaveResult saved = saveTenant(session_, input_.entry, record_);
-      if (!saved.saved()) return PageMove::NO_ROOM;
+      const auto saved = saveWithoutChain();
+      if (!saved) return std::nullopt;
+      if (!saved->saved()) return PageMove::NO_ROOM;
       freeOptionRecords(input_, options);
-      record_ = TenantFile::ofProject(session_).read(saved.record);
+      record_ = TenantFile::ofProject(session_).read(saved->record);
     }
     return PageMove::RENEWAL_TERMS;
   }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dos_error.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
 #include "tenants/tenant_menus.h"
@@ -50,35 +51,44 @@ class TenantProgram {
     capsLockForce(session_);
     Step step = firstStep();
     for (;;) {
-      switch (step) {
-        case Step::MAIN_TENANT_MENU:
-          step = mainTenantMenuStep();
-          break;
-        case Step::CREATION_MENU:
-          step = creation(classMenu(session_, ClassMenu::CREATION));
-          break;
-        case Step::CREATION_MENU_AGAIN:
-          step = creation(classMenu(session_, ClassMenu::CREATION, false));
-          break;
-        case Step::DELETION_MENU:
-          step = deletion();
-          break;
-        case Step::UPDATE_MENU:
-          step = update();
-          break;
-        case Step::REPLICATION_MENU:
-          step = replication();
-          break;
-        case Step::TENANT_PAGES:
-          step = tenantPages();
-          break;
-        case Step::LEAVE:
-          return nextProgram_;
+      try {
+        step = next(step);
+      } catch (const DosError& error) {
+        if (!isDriveFault(error.number())) throw;
+        // A drive the user can mend: they stay in the program and may try again.
+        messageOverScreen(session_, 20,
+                          {errorWords(error.number()) + " - " + error.place(),
+                           "Mend the drive and try again. Press any key to return to the Main Tenant Menu..."});
+        step = Step::MAIN_TENANT_MENU;
       }
+      if (step == Step::LEAVE) return nextProgram_;
     }
   }
 
  private:
+  // One step of the program; it returns the step that follows.
+  Step next(Step step) {
+    switch (step) {
+      case Step::MAIN_TENANT_MENU:
+        return mainTenantMenuStep();
+      case Step::CREATION_MENU:
+        return creation(classMenu(session_, ClassMenu::CREATION));
+      case Step::CREATION_MENU_AGAIN:
+        return creation(classMenu(session_, ClassMenu::CREATION, false));
+      case Step::DELETION_MENU:
+        return deletion();
+      case Step::UPDATE_MENU:
+        return update();
+      case Step::REPLICATION_MENU:
+        return replication();
+      case Step::TENANT_PAGES:
+        return tenantPages();
+      case Step::LEAVE:
+        break;
+    }
+    return Step::LEAVE;
+  }
+
   // Back from the single-tenant assumptions report, the menu it was asked
   // from opens again.
   Step firstStep() const {
@@ -172,7 +182,9 @@ class TenantProgram {
       case CreationMethod::BY_REFERENCE: {
         const auto reference = selectReferenceTenant(session_);
         if (!reference) return Step::MAIN_TENANT_MENU;
-        record_ = readTenantRecord(session_, *reference, true);
+        auto source = openTenantRecord(session_, *reference, true);
+        if (!source) return Step::MAIN_TENANT_MENU;
+        record_ = std::move(*source);
         entry_.reference_source = *reference;
         state_.entry_mode() = mode::UPDATE_ENTRY;
         return Step::TENANT_PAGES;
@@ -266,16 +278,20 @@ class TenantProgram {
         if (state_.tenant_count() <= 0) continue;
         const auto tenant = enterTenantNumber(session_, kTenantNumberRow, 1, "   Enter the Tenant to be Updated: ");
         if (!tenant) return Step::MAIN_TENANT_MENU;
+        auto opened = openTenantRecord(session_, *tenant, false);
+        if (!opened) return Step::MAIN_TENANT_MENU;
         entry_.tenant_class = TenantClass::LEASEHOLD;
         entry_.current_tenant = *tenant;
-        record_ = readTenantRecord(session_, *tenant, false);
+        record_ = std::move(*opened);
       } else {
         if (state_.reference_tenant_count() <= 0) continue;
         const auto reference = selectReferenceTenant(session_);
         if (!reference) return Step::MAIN_TENANT_MENU;
+        auto opened = openTenantRecord(session_, *reference, true);
+        if (!opened) return Step::MAIN_TENANT_MENU;
         entry_.tenant_class = TenantClass::REFERENCE;
         entry_.current_reference = *reference;
-        record_ = readTenantRecord(session_, *reference, true);
+        record_ = std::move(*opened);
       }
       state_.entry_mode() = mode::UPDATE_ENTRY;
       record_.markChanged();
@@ -287,18 +303,30 @@ class TenantProgram {
 
   Step tenantPages() {
     TenantInput input{session_, engine_, settings_, entry_, record_};
-    switch (runTenantPages(input)) {
-      case TenantPagesOutcome::SAVE:
-        if (!saveTenant(session_, entry_, record_).saved()) return leave(Exit::RETURN_TO_MAIN_MENU);
-        return questionAfterSave();
-      case TenantPagesOutcome::SAVED:
-        return questionAfterSave();
-      case TenantPagesOutcome::ABANDONED:
-        return Step::MAIN_TENANT_MENU;
-      case TenantPagesOutcome::NO_ROOM:
-        return leave(Exit::RETURN_TO_MAIN_MENU);
+    for (TenantPage page = TenantPage::BACKGROUND;; page = input.page) {
+      switch (runTenantPages(input, page)) {
+        case TenantPagesOutcome::SAVE:
+          switch (saveTenantFromPage(session_, entry_, record_).outcome) {
+            case TenantSaveOutcome::SAVED:
+              return questionAfterSave();
+            case TenantSaveOutcome::NO_ROOM:
+              return leave(Exit::RETURN_TO_MAIN_MENU);
+            case TenantSaveOutcome::DRIVE_FAULT:
+              // Back to the page the save was asked from, with everything
+              // entered taken as stored, so that End saves again at once.
+              state_.entry_mode() = mode::UPDATE_ENTRY;
+              continue;
+          }
+          break;
+        case TenantPagesOutcome::SAVED:
+          return questionAfterSave();
+        case TenantPagesOutcome::ABANDONED:
+          return Step::MAIN_TENANT_MENU;
+        case TenantPagesOutcome::NO_ROOM:
+          return leave(Exit::RETURN_TO_MAIN_MENU);
+      }
+      return Step::MAIN_TENANT_MENU;
     }
-    return Step::MAIN_TENANT_MENU;
   }
 
   Step questionAfterSave() {

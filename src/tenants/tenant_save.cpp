@@ -440,6 +440,45 @@ TenantSaveResult saveTenant(Session& session, TenantEntryState& entry, TenantRec
   throw std::logic_error("saveTenant: a deletion saves no tenant");
 }
 
+namespace {
+
+std::optional<int> recordCountIfReadable(const TenantFile& file) {
+  try {
+    return file.recordCount();
+  } catch (const DosError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+TenantSaveResult saveTenantFromPage(Session& session, TenantEntryState& entry, TenantRecord& record) {
+  // Everything after the record's write (the lease present value record,
+  // the option link, the project arrays) is undone too, so that saving
+  // again never adds the tenant twice.
+  SaveRollback rollback(session, record);
+  const TenantEntryState entryBefore = entry;
+  TenantFile file = TenantFile::ofProject(session);
+  std::optional<int> recordsBefore;
+  try {
+    recordsBefore = file.recordCount();
+    return saveTenant(session, entry, record);
+  } catch (const DosError& error) {
+    if (!isDriveFault(error.number())) throw;
+    rollback.restore();
+    entry = entryBefore;
+    // A record added before a later write failed belongs to no tenant: the
+    // re-sort vacates it.
+    if (recordsBefore && recordCountIfReadable(file).value_or(0) > *recordsBefore) markResortNeeded(session.state);
+    messageOverScreen(session, 21,
+                      {errorWords(error.number()) + " - " + error.place(),
+                       "The tenant is NOT saved; every entry on its pages is kept. Mend the drive",
+                       "and press End to save again, or Esc to leave without saving.",
+                       "Press any key to continue..."});
+    return {TenantSaveOutcome::DRIVE_FAULT, 0};
+  }
+}
+
 void saveProjectArrays(Session& session) {
   emptyHalfSetFreeList(session.state);
   background_file::writeProjectArrays(session);
@@ -483,11 +522,16 @@ OptionPeriodOutcome openOptionPeriod(Session& session, TenantEntryState& entry, 
     return OptionPeriodOutcome::REFUSED;
   }
 
+  const TenantRecord before = record;
   for (int term = 0; term < tenant_layout::kRenewalColumns; ++term) {
     record.setRenewal(term, renewal_attribute::kTermLength, 0.0f);
   }
   record.setLeaseInt(lease_int::kRenewalTermCount, 0);
-  const TenantSaveResult saved = saveTenant(session, entry, record);
+  const TenantSaveResult saved = saveTenantFromPage(session, entry, record);
+  if (saved.outcome == TenantSaveOutcome::DRIVE_FAULT) {
+    record = before;
+    return OptionPeriodOutcome::DRIVE_FAULT;
+  }
   if (!saved.saved()) return OptionPeriodOutcome::NO_ROOM;
   const int current = saved.record;
 

@@ -137,6 +137,10 @@ enum class TenantSaveOutcome {
   // An added record did not fit on the data drive: the room failure was
   // shown and nothing was written or changed.
   NO_ROOM,
+  // A fault of the drive that the user can mend stopped the save: its
+  // message was shown, and the record, the order, the lists and the counts
+  // are as they were before the save.
+  DRIVE_FAULT,
 };
 
 struct TenantSaveResult {
@@ -157,6 +161,12 @@ struct TenantSaveResult {
 // DosError reaches the caller).
 TenantSaveResult saveTenant(Session& session, TenantEntryState& entry, TenantRecord& record);
 
+// The save of End on a page and of the option page: saveTenant, with a
+// fault of the drive that the user can mend (isDriveFault) shown over the
+// page instead of raised. Nothing the save changed stays, so the user can mend the drive and
+// save again, or leave the tenant with Esc.
+TenantSaveResult saveTenantFromPage(Session& session, TenantEntryState& entry, TenantRecord& record);
+
 // save_project_arrays: free_record_head and free_record_count both 0 when
 // either is, then project_header, tenant_order and tenant_directory into the
 // store and record 0 (896 bytes) of the background file.
@@ -174,6 +184,9 @@ enum class OptionPeriodOutcome {
   // The current record or the new option record did not fit: the room
   // failure was shown.
   NO_ROOM,
+  // The save of the current record met a fault of the drive: its message
+  // was shown and the record stays as it was, on the option page.
+  DRIVE_FAULT,
   // The record now holds the existing next option record.
   EXISTING_OPTION,
   // The record now holds a new option record, not yet saved.
