@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "compute/computation_engine.h"
 #include "compute/monthly_files.h"
 #include "compute/tenant_computation.h"
+#include "shared/screen_conventions.h"
 #include "tenants/tenant_file.h"
 #include "test_support.h"
 
@@ -156,6 +159,76 @@ TEST_F(ComputationEngine, CashFlowWindowComesFromTheTransferStatusFile) {
   writeProject({baseRecord(1, 100.0f, 0)}, {1});
   EXPECT_EQ(run(), "LRCOMP2");
   EXPECT_EQ(text("C:AB12FLX.INP"), "  1, 1, 0,  1,  1,  4" + repeated(", 100", 4) + "\r\n");
+}
+
+// A work file of the pass that cannot be made or read: the message, the
+// report menu, and nothing of the project written.
+TEST_F(ComputationEngine, WorkFileThatCannotBeMadeOrReadStopsThePassBeforeItBegins) {
+  struct Case {
+    const char* what;
+    int caller;
+    std::function<void(MemoryDrives&)> fault;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"monthly revenue file on a write-protected drive", 5,
+       [](MemoryDrives& d) { d.failWrites('C', dos::kWriteProtected); },
+       "ERROR 70 (disk write protected) - write to drive"},
+      {"transfer status file missing", 0, [](MemoryDrives&) {}, "ERROR 53 (file not found) - C:AB12FLX.TBL"},
+      {"transfer window after the analysis", 0,
+       [](MemoryDrives& d) { d.replaceText("C:AB12FLX.TBL", "  3  95  2\r\n1  0\r\n"); },
+       "ERROR 62 (input past end of file) - C:AB12FLX.TBL: no transfer window"},
+      {"transfer status file ends early", 0, [](MemoryDrives& d) { d.replaceText("C:AB12FLX.TBL", "  3\r\n"); },
+       "ERROR 62 (input past end of file) - C:AB12FLX.TBL: no transfer window"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    drives.failWrites('C', 0);
+    if (drives.exists("C:AB12FLX.TBL")) drives.remove("C:AB12FLX.TBL");
+    writeProject({baseRecord(1, 100.0f, 0)}, {1});
+    const Bytes before = drives.readFile("C:AB12.LRT");
+    state().pending_mode() = 5;
+    state().caller_code() = static_cast<std::int16_t>(c.caller);
+    state().monthly_revenue_last_year() = static_cast<std::int16_t>(c.caller == 5 ? 90 : 0);
+    state().computation_pass() = 0;
+    c.fault(drives);
+    std::string shown;
+    script.atWait = [&] { shown = row(12) + "\n" + row(13) + "\n" + row(15); };
+    script.add("X");
+    EXPECT_EQ(run(), "LRMENU40");
+    EXPECT_EQ(shown, centred(c.message) + "\n" +
+                         centred("The computation has not begun; the project's files are unchanged.") + "\n" +
+                         centred("Press any key to return to the Report Menu..."));
+    EXPECT_EQ(drives.readFile("C:AB12.LRT"), before);
+    EXPECT_FALSE(drives.exists("C:AB12FLX.INP"));
+    EXPECT_EQ(state().computation_pass(), 0);
+    EXPECT_EQ(state().recompute_flag(), 1);
+  }
+}
+
+// A folder where the monthly revenue file should be, on the host's drives.
+TEST(ComputationEngineOnTheHost, FolderInThePlaceOfAWorkFileStopsThePass) {
+  test::TempFolder folder;
+  std::filesystem::create_directories(folder.path / "C" / "AB12FLX.INP");
+  Screen screen;
+  ScriptKeyboard keyboard("X");
+  FixedClock clock;
+  HostDrives drives(folder.path);
+  MemoryPrinter printer;
+  Platform platform{screen, keyboard, drives, printer, clock};
+  Session session(platform);
+  SharedState& s = session.state;
+  s.resetAtStartup();
+  s.project_designator = "AB12";
+  s.start_year() = 90;
+  s.start_month() = 1;
+  s.analysis_years() = 2;
+  s.pending_mode() = 5;
+  s.caller_code() = 5;
+  s.monthly_revenue_last_year() = 90;
+  EXPECT_EQ(ProgramRegistry::instance().find("LRCOMP")(session), "LRMENU40");
+  EXPECT_NE(screen.text(12).find("ERROR 53 (file not found) - cannot open C:AB12FLX.INP"), std::string::npos) << screen.text(12);
+  EXPECT_TRUE(std::filesystem::is_directory(folder.path / "C" / "AB12FLX.INP"));
 }
 
 TEST_F(ComputationEngine, DamagedRecordInTheMiddleIsThatTenantsError) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "compute/transfer_status_file.h"
+#include "shared/screen_conventions.h"
 #include "test_support.h"
 
 namespace lr {
@@ -164,6 +165,35 @@ TEST_F(ComputationPrologue, CashFlowFileWithNewWindowWritesTheStatusFile) {
   EXPECT_EQ(state.recompute_flag(), 1);
   EXPECT_FALSE(m.drives.exists("C:AB12FLX.PRN"));
   EXPECT_FALSE(m.drives.exists("C:AB12FLX.LPR"));
+}
+
+// The status file cannot be written: the message, the report menu, the old
+// transfer files and the mode words as they were.
+TEST_F(ComputationPrologue, StatusFileOnAWriteProtectedDriveStopsBeforeTheComputation) {
+  m.drives.replaceText("C:AB12FLX.PRN", "old");
+  state.pending_mode() = 0;
+  m.drives.failWrites('C', dos::kWriteProtected);
+  std::string shown;
+  m.keyboard.atWait = [&] {
+    if (m.row(12).find("ERROR") != std::string::npos) shown = m.row(12) + "\n" + m.row(13);
+  };
+  m.type("{UP}{UP}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}X");
+  EXPECT_EQ(m.runProgram("LRCOMKYV"), "LRMENU40");
+  EXPECT_EQ(shown, centred("ERROR 70 (disk write protected) - write to drive") + "\n" +
+                       centred("The computation has not begun; the project's files are unchanged."));
+  EXPECT_EQ(m.drives.readText("C:AB12FLX.PRN"), "old");
+  EXPECT_FALSE(m.drives.exists("C:AB12FLX.TBL"));
+  EXPECT_EQ(state.pending_mode(), 0);
+  EXPECT_EQ(state.recompute_flag(), 0);
+}
+
+// A data drive that is gone is unavailable, not short of room.
+TEST_F(ComputationPrologue, DataDriveThatIsGoneIsUnavailable) {
+  state.data_drive = "Q:";
+  m.type("X");
+  EXPECT_EQ(m.runProgram("LRCOMKYV"), "LRMENU40");
+  EXPECT_EQ(m.row(12), centred("ERROR 68 (device unavailable) - data drive Q:"));
+  EXPECT_EQ(m.screenText().find("no room"), std::string::npos) << m.screenText();
 }
 
 TEST_F(ComputationPrologue, WindowStartAfterTheAnalysisIsRefused) {

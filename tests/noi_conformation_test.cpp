@@ -383,11 +383,13 @@ TEST_F(NoiConformationTest, OnAFloppyDriveTheFirstAdviceIsShort) {
   EXPECT_EQ(m.row(18), "       this Project.  Press any key to return to the Main Menu...");
 }
 
-TEST_F(NoiConformationTest, AnInvalidDataDriveHasNoRoom) {
+// A data drive that is gone is unavailable, not short of room.
+TEST_F(NoiConformationTest, AnInvalidDataDriveIsReportedAsUnavailable) {
   m.session.state.data_drive = "Q:";
   m.type("X");
   EXPECT_EQ(run(), "LRMENU10");
-  EXPECT_EQ(m.row(6), "       There is not enough free space on the Data Drive to write a .LRS");
+  EXPECT_EQ(m.row(6).substr(0, 45), "       ERROR 68 (device unavailable) WHILE WR");
+  EXPECT_EQ(m.row(8), "       The .LRS file on the Data Drive is unchanged; the updated data is");
 }
 
 TEST_F(NoiConformationTest, ExactlyEnoughRoomWritesTheFile) {

@@ -66,8 +66,11 @@ void conformNoiItems(ResidentStore& store, const AnalysisCalendar& calendar) {
 }
 
 // The .LRS file is only ever rewritten when it exists; a new one needs room
-// for the whole image first.
+// for the whole image first. A data drive that is gone is error 68, not a
+// lack of room.
 bool roomForBackgroundFile(Session& session, const std::string& fileName) {
+  const char drive = session.state.dataDriveLetter();
+  if (!session.drives().driveExists(drive)) throw DosError(dos::kDeviceUnavailable, std::string(1, drive) + ":");
   try {
     if (session.drives().exists(fileName)) return true;
   } catch (const DosError&) {
@@ -123,12 +126,12 @@ void showWriteFailed(Session& session, const std::string& fileName, const DosErr
 bool writeBackgroundFile(Session& session) {
   background_file::storeProjectArrays(session);
   const std::string fileName = background_file::fileName(session.state);
-  if (!roomForBackgroundFile(session, fileName)) {
-    showNotEnoughSpace(session);
-    anyKeyWait(session);
-    return false;
-  }
   try {
+    if (!roomForBackgroundFile(session, fileName)) {
+      showNotEnoughSpace(session);
+      anyKeyWait(session);
+      return false;
+    }
     background_file::writeImage(session);
   } catch (const DosError& error) {
     if (error.number() == dos::kDiskFull) {

@@ -192,7 +192,7 @@ class ComputationEngine {
     if (!session_.drives().exists(name)) throw DosError(dos::kFileNotFound, name);
     const auto window = readTransferWindow(session_.drives(), name);
     if (!window || !windowFitsAnalysis(*window, state_.start_year(), state_.start_month(), state_.analysis_years())) {
-      throw DosError(dos::kInputPastEnd, name + " holds no transfer window within the analysis");
+      throw DosError(dos::kInputPastEnd, name + ": no transfer window");
     }
     return *window;
   }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "compute/computation_engine.h"
 #include "compute/transfer_status_file.h"
+#include "platform/dos_error.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
@@ -78,6 +80,11 @@ class ComputationPrologue {
   std::string run() {
     state_.computation_pass() = 0;
     screenHeader(session_, kTitle, kTitleRow, kTitleColumn);
+    if (const char drive = state_.dataDriveLetter(); !session_.drives().driveExists(drive)) {
+      // A data drive that is gone has no room to measure: it is unavailable.
+      showComputationNotBegun(session_, DosError(dos::kDeviceUnavailable, "data drive " + std::string(1, drive) + ":"));
+      return std::string(kReportMenu);
+    }
     if (!roomOnDataDrive()) return onlyNormalComputation();
 
     const ComputationKind kind = chooseKind();
@@ -102,6 +109,9 @@ class ComputationPrologue {
 
     if (!continueWithComputation()) return std::string(kReportMenu);
 
+    // A status file that cannot be written leaves the mode words as they were.
+    const auto chainContext = state_.chain_context;
+    const auto projectHeader = state_.project_header;
     const KindModes modes = modesOf(kind);
     state_.pending_mode() = modes.pending_mode;
     state_.caller_code() = modes.caller_code;
@@ -109,7 +119,14 @@ class ComputationPrologue {
     rewriteWorkflowHandoff(session_.drives(), state_, modes.workflow_code);
 
     if (kind != ComputationKind::CASH_FLOW_FILE || !promptWindow) return std::string(kEngine);
-    askTransferStatus();
+    try {
+      askTransferStatus();
+    } catch (const DosError& error) {
+      state_.chain_context = chainContext;
+      state_.project_header = projectHeader;
+      showComputationNotBegun(session_, error);
+      return std::string(kReportMenu);
+    }
     deleteOldTransferFiles(session_.drives(), state_);
     return std::string(kEngine);
   }

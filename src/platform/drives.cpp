@@ -38,6 +38,7 @@ int dosErrorOf(int hostErrno) {
   switch (hostErrno) {
     case ENOENT:
     case ENOTDIR:
+    case EISDIR:  // a folder where the file should be, as an open finds it
       return dos::kFileNotFound;
     case ENOSPC:
     case EDQUOT:
@@ -442,8 +443,9 @@ void HostDrives::replaceFile(std::string_view name, std::span<const std::uint8_t
   std::error_code ec;
   fs::rename(temporary, path, ec);
   if (ec) {
+    const int number = dosErrorOf(ec.value());
     fs::remove(temporary, ec);
-    fail(dos::kWriteProtected, "cannot replace", name);
+    fail(number, "cannot replace", name);
   }
   reopen(path);
 }

@@ -298,6 +298,8 @@ std::string_view dosErrorMeaning(int number) {
       return "disk not ready";
     case dos::kMediaError:
       return "disk media error";
+    case dos::kPathAccessError:
+      return "path/file access error";
     default:
       return "unexpected error";
   }
