@@ -173,13 +173,13 @@ TEST_F(ComputationEngine, WorkFileThatCannotBeMadeOrReadStopsThePassBeforeItBegi
   const std::vector<Case> cases{
       {"monthly revenue file on a write-protected drive", 5,
        [](MemoryDrives& d) { d.failWrites('C', dos::kWriteProtected); },
-       "ERROR 70 (disk write protected) - write to drive"},
-      {"transfer status file missing", 0, [](MemoryDrives&) {}, "ERROR 53 (file not found) - C:AB12FLX.TBL"},
+       "ERROR #70 (disk write protected) AT write to drive"},
+      {"transfer status file missing", 0, [](MemoryDrives&) {}, "ERROR #53 (file not found) AT C:AB12FLX.TBL"},
       {"transfer window after the analysis", 0,
        [](MemoryDrives& d) { d.replaceText("C:AB12FLX.TBL", "  3  95  2\r\n1  0\r\n"); },
-       "ERROR 62 (input past end of file) - C:AB12FLX.TBL: no transfer window"},
+       "ERROR #62 (input past end of file) AT C:AB12FLX.TBL: no transfer window"},
       {"transfer status file ends early", 0, [](MemoryDrives& d) { d.replaceText("C:AB12FLX.TBL", "  3\r\n"); },
-       "ERROR 62 (input past end of file) - C:AB12FLX.TBL: no transfer window"},
+       "ERROR #62 (input past end of file) AT C:AB12FLX.TBL: no transfer window"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -227,7 +227,7 @@ TEST(ComputationEngineOnTheHost, FolderInThePlaceOfAWorkFileStopsThePass) {
   s.caller_code() = 5;
   s.monthly_revenue_last_year() = 90;
   EXPECT_EQ(ProgramRegistry::instance().find("LRCOMP")(session), "LRMENU40");
-  EXPECT_NE(screen.text(12).find("ERROR 53 (file not found) - cannot open C:AB12FLX.INP"), std::string::npos) << screen.text(12);
+  EXPECT_NE(screen.text(12).find("ERROR #53 (file not found) AT cannot open C:AB12FLX.INP"), std::string::npos) << screen.text(12);
   EXPECT_TRUE(std::filesystem::is_directory(folder.path / "C" / "AB12FLX.INP"));
 }
 

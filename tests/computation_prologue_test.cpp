@@ -179,7 +179,7 @@ TEST_F(ComputationPrologue, StatusFileOnAWriteProtectedDriveStopsBeforeTheComput
   };
   m.type("{UP}{UP}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}X");
   EXPECT_EQ(m.runProgram("LRCOMKYV"), "LRMENU40");
-  EXPECT_EQ(shown, centred("ERROR 70 (disk write protected) - write to drive") + "\n" +
+  EXPECT_EQ(shown, centred("ERROR #70 (disk write protected) AT write to drive") + "\n" +
                        centred("The computation has not begun; the project's files are unchanged."));
   EXPECT_EQ(m.drives.readText("C:AB12FLX.PRN"), "old");
   EXPECT_FALSE(m.drives.exists("C:AB12FLX.TBL"));
@@ -192,7 +192,7 @@ TEST_F(ComputationPrologue, DataDriveThatIsGoneIsUnavailable) {
   state.data_drive = "Q:";
   m.type("X");
   EXPECT_EQ(m.runProgram("LRCOMKYV"), "LRMENU40");
-  EXPECT_EQ(m.row(12), centred("ERROR 68 (device unavailable) - data drive Q:"));
+  EXPECT_EQ(m.row(12), centred("ERROR #68 (device unavailable) AT data drive Q:"));
   EXPECT_EQ(m.screenText().find("no room"), std::string::npos) << m.screenText();
 }
 

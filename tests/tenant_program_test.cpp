@@ -563,7 +563,7 @@ TEST_F(TenantProgramTest, OpeningATenantTheFileCannotGiveNamesItAndGoesBackToThe
     // What becomes of the tenant file of two tenants in records 1 and 2.
     std::function<void(test::TestMachine&)> damage;
     std::string named;
-    int error;
+    std::string error;
   };
   const auto vacateRecord2 = [](test::TestMachine& t) {
     TenantRecord vacant;
@@ -571,23 +571,25 @@ TEST_F(TenantProgramTest, OpeningATenantTheFileCannotGiveNamesItAndGoesBackToThe
     TenantFile::ofProject(t.session).write(2, vacant);
   };
   const std::string updateTenant2 = toMenuRow(9) + "{ENTER}{ENTER}2{ENTER}";
+  const std::string kNoTenant2 = "ERROR #63 (bad record number) AT C:ABCD.LRT tenant 2";
   const std::vector<Case> cases{
-      {"update, order entry on a vacant record", updateTenant2, vacateRecord2, "Tenant 2", dos::kBadRecordNumber},
+      {"update, order entry on a vacant record", updateTenant2, vacateRecord2, "Tenant 2", kNoTenant2},
       {"replication, order entry on a vacant record", "{ENTER}{ENTER}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}2{ENTER}",
-       vacateRecord2, "Tenant 2", dos::kBadRecordNumber},
+       vacateRecord2, "Tenant 2", kNoTenant2},
       {"update, reference entry on a base record", toMenuRow(9) + "{ENTER}{DOWN}{ENTER}{ENTER}",
-       [](test::TestMachine&) {}, "Reference Tenant 1", dos::kBadRecordNumber},
+       [](test::TestMachine&) {}, "Reference Tenant 1",
+       "ERROR #63 (bad record number) AT C:ABCD.LRT reference tenant 1"},
       {"update, tenant file missing", updateTenant2, [](test::TestMachine& t) { t.drives.remove(kTenantFile); },
-       "Tenant 2", dos::kBadRecordNumber},
+       "Tenant 2", kNoTenant2},
       {"update, tenant file empty", updateTenant2,
-       [](test::TestMachine& t) { t.drives.replaceFile(kTenantFile, Bytes{}); }, "Tenant 2", dos::kBadRecordNumber},
+       [](test::TestMachine& t) { t.drives.replaceFile(kTenantFile, Bytes{}); }, "Tenant 2", kNoTenant2},
       {"update, tenant file ends inside the record", updateTenant2,
        [](test::TestMachine& t) {
          Bytes bytes = t.drives.readFile(kTenantFile);
          bytes.resize(kRecordBytes + 100);
          t.drives.replaceFile(kTenantFile, bytes);
        },
-       "Tenant 2", dos::kInputPastEnd},
+       "Tenant 2", "ERROR #62 (input past end of file) AT C:ABCD.LRT record 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -615,9 +617,7 @@ TEST_F(TenantProgramTest, OpeningATenantTheFileCannotGiveNamesItAndGoesBackToThe
     };
     fresh.type(c.keys + "X" + toMenuRow(18) + "{ENTER}");
     EXPECT_EQ(fresh.runProgram("LRKYVT18"), "LRCONVA5");
-    EXPECT_EQ(message, c.named + " of project ABCD cannot be read from C:ABCD.LRT:\n" +
-                           (c.error == dos::kInputPastEnd ? "ERROR 62 (input past end of file)"
-                                                          : "ERROR 63 (bad record number)") +
+    EXPECT_EQ(message, c.named + " of project ABCD cannot be read from C:ABCD.LRT:\n" + c.error +
                            "\nPress any key to return to the Main Tenant Menu...");
     if (before) {
       EXPECT_EQ(fresh.drives.readFile(kTenantFile), *before);
@@ -644,13 +644,13 @@ TEST_F(TenantProgramTest, SaveOnAFaultyDriveKeepsTheTenantOnItsPageUntilTheDrive
   };
   // The project's files on drive D, the screen files on drive C.
   const std::vector<Case> cases{
-      {"write protected", dos::kWriteProtected, "ERROR 70 (disk write protected) - write to drive",
+      {"write protected", dos::kWriteProtected, "ERROR #70 (disk write protected) AT write to drive",
        [](test::TestMachine& t) { t.drives.failWrites('D', dos::kWriteProtected); },
        [](test::TestMachine& t) { t.drives.failWrites('D', 0); }},
-      {"not ready", dos::kDiskNotReady, "ERROR 71 (disk not ready) - write to drive",
+      {"not ready", dos::kDiskNotReady, "ERROR #71 (disk not ready) AT write to drive",
        [](test::TestMachine& t) { t.drives.failWrites('D', dos::kDiskNotReady); },
        [](test::TestMachine& t) { t.drives.failWrites('D', 0); }},
-      {"drive gone", dos::kDeviceUnavailable, "ERROR 68 (device unavailable) - invalid drive in D:ABCD.LRT",
+      {"drive gone", dos::kDeviceUnavailable, "ERROR #68 (device unavailable) AT invalid drive in D:ABCD.LRT",
        [](test::TestMachine& t) { t.drives.removeDrive('D'); }, [](test::TestMachine& t) { t.drives.addDrive('D'); }},
   };
   for (const Case& c : cases) {
@@ -717,7 +717,7 @@ TEST_F(TenantProgramTest, SaveFailedAfterItsRecordWasAddedAddsTheTenantOnceWhenS
       toMenuRow(18) + "{ENTER}";
   // The added record is left for the re-sort: the way out passes it.
   EXPECT_EQ(run(keys), "LRCONVA7");
-  EXPECT_EQ(message, "ERROR 61 (disk full) - replace C:ABCD.LRS");
+  EXPECT_EQ(message, "ERROR #61 (disk full) AT replace C:ABCD.LRS");
   EXPECT_EQ(state.tenant_count(), 1);
   EXPECT_EQ(state.tenant_order[1], 2);
   EXPECT_EQ(state.pending_mode(), mode::RESORT_NEEDED);
@@ -749,7 +749,7 @@ TEST_F(TenantProgramTest, ExpiringOnAFaultyDriveKeepsTheOptionPage) {
   const std::string keys = toMenuRow(9) + "{ENTER}{ENTER}1{ENTER}{CTRLEND}{DOWN}{ENTER}X{ENTER}{DOWN}{ENTER}" +
                            toMenuRow(18) + "{ENTER}";
   EXPECT_EQ(run(keys), "LRCONVA5");
-  EXPECT_EQ(message, "ERROR 70 (disk write protected) - write to drive");
+  EXPECT_EQ(message, "ERROR #70 (disk write protected) AT write to drive");
   EXPECT_NE(pageAfterMessage.find("Tenant Option/Renewal Data"), std::string::npos) << pageAfterMessage;
   EXPECT_EQ(slice(recordBytes(1), 12, 2), ints({0}));
   EXPECT_EQ(slice(recordBytes(1), 672, 4), Bytes(4, 0));
@@ -770,7 +770,7 @@ TEST_F(TenantProgramTest, LeavingOnAFaultyDriveStaysOnTheMenuUntilTheDriveIsMend
   };
   EXPECT_EQ(run(toMenuRow(18) + "{ENTER}X" + toMenuRow(18) + "{ENTER}"), "LRCONVA5");
   EXPECT_EQ(message,
-            "ERROR 70 (disk write protected) - write to drive\n"
+            "ERROR #70 (disk write protected) AT write to drive\n"
             "Mend the drive and try again. Press any key to return to the Main Tenant Menu...");
   EXPECT_TRUE(m.drives.exists(kBackgroundFile));
 }

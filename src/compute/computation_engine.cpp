@@ -58,7 +58,7 @@ void showComputationNotBegun(Session& session, const DosError& error) {
   Screen& screen = session.screen();
   for (int row = 4; row <= 25; ++row) screen.clearRow(row);
   screen.bell();
-  screen.printAt(12, 1, centred(errorWords(error.number()) + " - " + error.place()));
+  screen.printAt(12, 1, centred(dosErrorText(error)));
   screen.printAt(13, 1, centred("The computation has not begun; the project's files are unchanged."));
   screen.printAt(15, 1, centred("Press any key to return to the Report Menu..."));
   anyKeyWait(session);

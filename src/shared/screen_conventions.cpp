@@ -305,10 +305,6 @@ std::string_view dosErrorMeaning(int number) {
   }
 }
 
-std::string errorWords(int number) {
-  return "ERROR " + std::to_string(number) + " (" + std::string(dosErrorMeaning(number)) + ")";
-}
-
 void messageOverScreen(Session& session, int row, const std::vector<std::string>& lines) {
   Screen& screen = session.screen();
   const int lastRow = std::min(Screen::kRows, row + static_cast<int>(lines.size()) - 1);

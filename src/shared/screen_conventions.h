@@ -147,9 +147,6 @@ void errorLine(Session& session, int row, int column, std::string_view errorTemp
 std::string_view dosErrorMeaning(int number);
 // "ERROR #nn (meaning) AT place" for an error shown in a message.
 std::string dosErrorText(const DosError& error);
-// "ERROR 70 (disk write protected)".
-std::string errorWords(int number);
-
 // A message the user acknowledges, over whatever the screen shows: the bell,
 // the lines on the rows from `row` on (each row cleared first), a key, and
 // then the rows and the cursor as they were.

@@ -257,7 +257,7 @@ std::optional<TenantRecord> openTenantRecord(Session& session, int number, bool 
                       {std::string(reference ? "Reference Tenant " : "Tenant ") + std::to_string(number) +
                            " of project " + state.project_designator + " cannot be read from " +
                            TenantFile::fileNameOf(state) + ":",
-                       errorWords(n), "Press any key to return to the Main Tenant Menu..."});
+                       dosErrorText(error), "Press any key to return to the Main Tenant Menu..."});
     return std::nullopt;
   }
 }

@@ -57,7 +57,7 @@ class TenantProgram {
         if (!isDriveFault(error.number())) throw;
         // A drive the user can mend: they stay in the program and may try again.
         messageOverScreen(session_, 20,
-                          {errorWords(error.number()) + " - " + error.place(),
+                          {dosErrorText(error),
                            "Mend the drive and try again. Press any key to return to the Main Tenant Menu..."});
         step = Step::MAIN_TENANT_MENU;
       }

@@ -471,7 +471,7 @@ TenantSaveResult saveTenantFromPage(Session& session, TenantEntryState& entry, T
     // re-sort vacates it.
     if (recordsBefore && recordCountIfReadable(file).value_or(0) > *recordsBefore) markResortNeeded(session.state);
     messageOverScreen(session, 21,
-                      {errorWords(error.number()) + " - " + error.place(),
+                      {dosErrorText(error),
                        "The tenant is NOT saved; every entry on its pages is kept. Mend the drive",
                        "and press End to save again, or Esc to leave without saving.",
                        "Press any key to continue..."});
