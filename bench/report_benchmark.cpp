@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "benchmark_project.h"
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "cashflow/projection_file.h"
 #include "compute/monthly_files.h"
 #include "platform/dos_error.h"
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 #include "reports/report_questions.h"
 #include "shared/analysis_calendar.h"
 #include "shared/program_registry.h"

@@ -6,7 +6,7 @@
 
 #include "shared/store_map.h"
 #include "reports/rent_roll_lines.h"
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 #include "reports/report_questions.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 #include "shared/screen_conventions.h"
 
 // The questions that many reports ask: which tenants (all, a range, a list

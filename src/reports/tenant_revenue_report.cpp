@@ -6,7 +6,7 @@
 #include "compute/market_rent_file.h"
 #include "compute/monthly_files.h"
 #include "compute/recovery_names.h"
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 #include "reports/report_questions.h"
 #include "reports/tenant_revenue_lines.h"
 #include "shared/program_registry.h"

@@ -1,4 +1,4 @@
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "shared/store_map.h"
-#include "reports/report_output.h"
+#include "shared/report_output.h"
 #include "shared/text_format.h"
 
 namespace lr {

@@ -1,4 +1,4 @@
-#include "reports/report_output.h"
+#include "shared/report_output.h"
 
 #include <span>
 #include <utility>
