@@ -319,7 +319,7 @@ TEST_F(GeneratorTest, FileThatCannotBeOpenedIsAskedForAgain) {
 }
 
 TEST_F(GeneratorTest, F10AndReturnGoToTheMainMenuWithoutAProject) {
-  for (const std::string keys : {kReturn, std::string("{F10}"), kGenerate + "{F10}"}) {
+  for (const std::string& keys : {kReturn, std::string("{F10}"), kGenerate + "{F10}"}) {
     SCOPED_TRACE(keys);
     Project t;
     EXPECT_EQ(t.run(keys), "LRMENU10");
