@@ -21,6 +21,7 @@ constexpr int kTimedRuns = 5;
 
 struct ChainRun {
   double seconds = 0.0;
+  double processorSeconds = 0.0;
   std::map<std::string, double> programSeconds;
   std::size_t heapPeak = 0;  // above the heap held when the chain began
   long residentPeakKiB = 0;
@@ -34,6 +35,7 @@ ChainRun timeChain(bench::Machine& machine) {
   const std::size_t heapBefore = bench::heapCount.current;
   bench::heapCount.resetPeak();
   bench::resetResidentPeak();
+  const double processorStart = bench::threadSeconds();
   const bench::Clock::time_point start = bench::Clock::now();
   std::string next = "LRCOMP";
   while (next == "LRCOMP" || next == "LRCOMP2" || next == "LRCONVA5") {
@@ -44,6 +46,7 @@ ChainRun timeChain(bench::Machine& machine) {
     ++run.programs;
   }
   run.seconds = bench::secondsSince(start);
+  run.processorSeconds = bench::threadSeconds() - processorStart;
   run.heapPeak = bench::heapCount.peak - heapBefore;
   run.residentPeakKiB = bench::residentPeakKiB();
   return run;
@@ -51,7 +54,12 @@ ChainRun timeChain(bench::Machine& machine) {
 
 // The same files, only read and written: every tenant record read and
 // written back once, the monthly files and the background file rewritten.
-double timeFiles(bench::Machine& machine) {
+struct FilesRun {
+  double seconds = 0.0;
+  double processorSeconds = 0.0;
+};
+
+FilesRun timeFiles(bench::Machine& machine) {
   const lr::SharedState& state = machine.session.state;
   lr::HostDrives& drives = machine.drives;
   const std::string revenueName = state.projectFile("FLX.INP");
@@ -59,6 +67,7 @@ double timeFiles(bench::Machine& machine) {
   const std::string backgroundName = state.projectFile(".LRS");
   const std::string revenue = drives.exists(revenueName) ? drives.readText(revenueName) : "";
   const std::string market = drives.exists(marketName) ? drives.readText(marketName) : "";
+  const double processorStart = bench::threadSeconds();
   const bench::Clock::time_point start = bench::Clock::now();
   {
     lr::TenantFile file = lr::TenantFile::ofProject(machine.session);
@@ -69,7 +78,7 @@ double timeFiles(bench::Machine& machine) {
     drives.appendText(marketName, market);
     if (drives.exists(backgroundName)) drives.replaceFile(backgroundName, drives.readFile(backgroundName));
   }
-  return bench::secondsSince(start);
+  return FilesRun{bench::secondsSince(start), bench::threadSeconds() - processorStart};
 }
 
 std::string figures(const std::vector<double>& values) {
@@ -89,15 +98,20 @@ int main(int argc, char** argv) {
 
   if (argc == 3 && std::strcmp(argv[1], "--chain") == 0) {
     const int times = std::max(1, std::atoi(argv[2]));
-    std::vector<double> chain;
-    for (int i = 0; i < times; ++i) chain.push_back(timeChain(machine).seconds);
-    std::printf("chain alone, %d runs: median %.4f s\n", times, bench::median(chain));
+    std::vector<double> chain, processor;
+    for (int i = 0; i < times; ++i) {
+      const ChainRun run = timeChain(machine);
+      chain.push_back(run.seconds);
+      processor.push_back(run.processorSeconds);
+    }
+    std::printf("chain alone, %d runs: median %.4f s, processor time %.4f s\n", times, bench::median(chain),
+                bench::median(processor));
     return 0;
   }
 
   (void)timeChain(machine);
   (void)timeFiles(machine);
-  std::vector<double> chain, files;
+  std::vector<double> chain, files, chainProcessor, filesProcessor;
   std::map<std::string, std::vector<double>> programs;
   ChainRun last;
   std::size_t heapPeak = 0;
@@ -105,10 +119,13 @@ int main(int argc, char** argv) {
   for (int i = 0; i < kTimedRuns; ++i) {
     last = timeChain(machine);
     chain.push_back(last.seconds);
+    chainProcessor.push_back(last.processorSeconds);
     for (const auto& [name, seconds] : last.programSeconds) programs[name].push_back(seconds);
     heapPeak = std::max(heapPeak, last.heapPeak);
     residentPeak = std::max(residentPeak, last.residentPeakKiB);
-    files.push_back(timeFiles(machine));
+    const FilesRun filesRun = timeFiles(machine);
+    files.push_back(filesRun.seconds);
+    filesProcessor.push_back(filesRun.processorSeconds);
   }
 
   const lr::SharedState& state = machine.session.state;
@@ -124,6 +141,8 @@ int main(int argc, char** argv) {
   std::printf("runs of the chain:%s\nruns of the files:%s\n", figures(chain).c_str(), figures(files).c_str());
   std::printf("peak memory of the chain: %zu KiB on the heap above its start, %ld KiB resident\n", heapPeak / 1024,
               residentPeak);
+  std::printf("processor time (medians): chain %.4f, files %.4f, ratio %.1f\n", bench::median(chainProcessor),
+              bench::median(filesProcessor), bench::median(chainProcessor) / bench::median(filesProcessor));
   if (bench::median(files) > 0.0) std::printf("ratio %.1f\n", bench::median(chain) / bench::median(files));
   return 0;
 }

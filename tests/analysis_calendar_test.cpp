@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace lr {
 namespace {
 
@@ -49,6 +51,18 @@ TEST(AnalysisCalendar, EveryTwelfthMonthEndsItsYear) {
   for (int year = 1; year <= kAnalysisYearCount; ++year) {
     EXPECT_EQ(yearOfMonth(12 * year, 0), year);
     EXPECT_EQ(yearOfMonth(12 * year - 11, 0), year);
+  }
+}
+
+// The year and the month of the year of every month near the analysis and
+// far from it, against the formulas.
+TEST(AnalysisCalendar, YearsAndMonthsFollowTheFormulasEverywhere) {
+  for (int n = -400; n <= 1200; ++n) {
+    const int year = static_cast<int>(std::floor(static_cast<float>(n) * kYearOfMonthFactor)) + 1;
+    ASSERT_EQ(yearOfMonth(n, 0), year) << n;
+    ASSERT_EQ(yearOfMonth(n - 5, 5), year) << n;
+    ASSERT_EQ(seriesYearOfMonth(n), year) << n;
+    ASSERT_EQ(monthOfYear(n), ((n - 1) % 12 + 12) % 12 + 1) << n;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "shared/text_format.h"
@@ -36,15 +37,35 @@ char* writeAmount(char* at, double amount) {
   return std::to_chars(at, at + kMostEntryChars - 2, whole).ptr;
 }
 
-// The entries of `count` amounts, amountAt(i) the i-th, written straight
-// into the end of the line.
+// The entries of `count` amounts, amountAt(i) the i-th, appended to the
+// line through a buffer. An amount equal to the one before (rents stay the
+// same for months) repeats that one's entry.
 template <typename AmountAt>
 void appendAmounts(std::string& line, std::size_t count, AmountAt amountAt) {
-  const std::size_t start = line.size();
-  line.resize(start + count * kMostEntryChars);
-  char* at = line.data() + start;
-  for (std::size_t i = 0; i < count; ++i) at = writeAmount(at, amountAt(i));
-  line.resize(static_cast<std::size_t>(at - line.data()));
+  line.reserve(line.size() + count * 8);
+  char buffer[4096];
+  char* at = buffer;
+  char previous[kMostEntryChars];
+  std::size_t previousLength = 0;
+  double previousAmount = std::nan("");
+  for (std::size_t i = 0; i < count; ++i) {
+    if (buffer + sizeof buffer - at < static_cast<std::ptrdiff_t>(kMostEntryChars)) {
+      line.append(buffer, at);
+      at = buffer;
+    }
+    const double amount = amountAt(i);
+    if (amount == previousAmount) {
+      std::memcpy(at, previous, previousLength);
+      at += previousLength;
+      continue;
+    }
+    char* const entry = at;
+    at = writeAmount(at, amount);
+    previousLength = static_cast<std::size_t>(at - entry);
+    std::memcpy(previous, entry, previousLength);
+    previousAmount = amount;
+  }
+  line.append(buffer, at);
 }
 
 }  // namespace

@@ -107,10 +107,15 @@ SeriesReferenceTable SeriesReferenceTable::of(SharedState& state) {
   return table;
 }
 
-Series31 SeriesReferenceTable::fetch(const ResidentStore& store, SeriesKind kind, int k) const {
-  Series31 series{};
+const Series31& SeriesReferenceTable::fetch(const ResidentStore& store, SeriesKind kind, int k) const {
+  static const Series31 kNone{};
   const Entry& e = entry(kind);
-  if (k < 1 || k > e.count) return series;
+  if (k < 1 || k > e.count) return kNone;
+  std::vector<std::optional<Series31>>& fetched = fetched_[static_cast<std::size_t>(kind)];
+  if (fetched.size() < static_cast<std::size_t>(e.count)) fetched.resize(static_cast<std::size_t>(e.count));
+  std::optional<Series31>& kept = fetched[static_cast<std::size_t>(k - 1)];
+  if (kept) return *kept;
+  Series31& series = kept.emplace();
   const int item = e.first_item + k - 1;
   const auto slot = e.from_inputs ? store_map::noiInputSlot(item) : store_map::noiSeriesSlot(item);
   if (!slot) return series;
@@ -165,7 +170,7 @@ Series31 TenantComputation::referencedSeries(SeriesKind kind, int k) const {
 
 float TenantComputation::referencedValue(SeriesKind kind, int k, int seriesYear) const {
   const int year = std::clamp(seriesYear, 1, kAnalysisYearCount);
-  return referencedSeries(kind, k)[static_cast<std::size_t>(year - 1)];
+  return pass.series.fetch(pass.session.store, kind, k)[static_cast<std::size_t>(year - 1)];
 }
 
 int TenantComputation::checkedCount(float value, int largest, const char* what) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "compute/monthly_files.h"
 #include "shared/analysis_calendar.h"
@@ -175,10 +176,13 @@ class SeriesReferenceTable {
 
   const Entry& entry(SeriesKind kind) const { return entries_[static_cast<std::size_t>(kind)]; }
   // The 31 values of entry k of a kind; all zero when k is not 1..count.
-  Series31 fetch(const ResidentStore& store, SeriesKind kind, int k) const;
+  // Each entry is read from the store once and kept: a table lives for one
+  // pass, in which the background series stay as they are.
+  const Series31& fetch(const ResidentStore& store, SeriesKind kind, int k) const;
 
  private:
   std::array<Entry, 8> entries_{};
+  mutable std::array<std::vector<std::optional<Series31>>, 8> fetched_;
 };
 
 // What the record's computation is working on, for field 3 of the recovery

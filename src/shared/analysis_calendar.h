@@ -28,16 +28,40 @@ MonthIndex monthIndex(int year, int month, int startYear);
 // that begin in the start month.
 int fiscalOffset(bool fiscalYears, int startMonth);
 
-// The analysis year of month m: INT((m + k) x 0.0832639) + 1, computed in
-// single precision. Months before the start month of a fiscal analysis give
-// year 0 or less.
-inline int yearOfMonth(MonthIndex m, int fiscalOffset) {
+namespace detail {
+constexpr int computedYearOfMonth(int n) {
   // The product is formed in single precision, as the factor is chosen for it.
-  const float scaled = static_cast<float>(m + fiscalOffset) * kYearOfMonthFactor;
+  const float scaled = static_cast<float>(n) * kYearOfMonthFactor;
   // INT: toward minus infinity (month numbers keep the product far inside
   // the range of int).
   const int whole = static_cast<int>(scaled);
   return (static_cast<float>(whole) > scaled ? whole - 1 : whole) + 1;
+}
+// The years and months of the months around the analysis, worked out once.
+inline constexpr int kFirstTabledMonth = -24;
+inline constexpr int kLastTabledMonth = 2 * kLastAnalysisMonth;
+struct MonthTable {
+  signed char year[kLastTabledMonth - kFirstTabledMonth + 1];
+  signed char month[kLastTabledMonth - kFirstTabledMonth + 1];
+};
+inline constexpr MonthTable kMonthTable = [] {
+  MonthTable table{};
+  for (int n = kFirstTabledMonth; n <= kLastTabledMonth; ++n) {
+    table.year[n - kFirstTabledMonth] = static_cast<signed char>(computedYearOfMonth(n));
+    table.month[n - kFirstTabledMonth] = static_cast<signed char>(((n - 1) % 12 + 12) % 12 + 1);
+  }
+  return table;
+}();
+}  // namespace detail
+
+// The analysis year of month m: INT((m + k) x 0.0832639) + 1, computed in
+// single precision. Months before the start month of a fiscal analysis give
+// year 0 or less.
+inline int yearOfMonth(MonthIndex m, int fiscalOffset) {
+  const int n = m + fiscalOffset;
+  if (n >= detail::kFirstTabledMonth && n <= detail::kLastTabledMonth) [[likely]]
+    return detail::kMonthTable.year[n - detail::kFirstTabledMonth];
+  return detail::computedYearOfMonth(n);
 }
 
 // The series year of month m, under which the 31-year background series
@@ -46,7 +70,11 @@ inline int yearOfMonth(MonthIndex m, int fiscalOffset) {
 inline int seriesYearOfMonth(MonthIndex m) { return yearOfMonth(m, 0); }
 
 // The month of the year (1..12) of a month, also before the start year.
-inline int monthOfYear(MonthIndex m) { return ((m - 1) % 12 + 12) % 12 + 1; }
+inline int monthOfYear(MonthIndex m) {
+  if (m >= detail::kFirstTabledMonth && m <= detail::kLastTabledMonth) [[likely]]
+    return detail::kMonthTable.month[m - detail::kFirstTabledMonth];
+  return ((m - 1) % 12 + 12) % 12 + 1;
+}
 
 // "JAN" .. "DEC" for months 1..12; three blanks for any other number.
 std::string_view monthAbbreviation(int month);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 namespace lr {
@@ -304,11 +305,26 @@ std::string groupedByThousands(const std::string& digits) {
   return grouped;
 }
 
+// scaledRoundedDigits of a template value. A whole number below 2^24 is its
+// own shortest decimal, so its digits need no search.
+std::string templateScaledDigits(double value, int places) {
+  const double magnitude = std::fabs(value);
+  if (magnitude < kExactSingleLimit && magnitude == std::floor(magnitude)) {
+    if (magnitude == 0) {
+      return {};
+    }
+    std::string digits = std::to_string(static_cast<long long>(magnitude));
+    digits.append(static_cast<std::size_t>(places), '0');
+    return digits;
+  }
+  return scaledRoundedDigits(templateDigits(value), places);
+}
+
 std::string formatNumericField(const NumericField& field, double value) {
   if (!std::isfinite(value)) {
     value = 0;
   }
-  const std::string scaled = scaledRoundedDigits(templateDigits(value), field.decimals);
+  const std::string scaled = templateScaledDigits(value, field.decimals);
   const std::size_t decimals = static_cast<std::size_t>(field.decimals);
   std::string integerDigits;
   std::string fractionDigits;
@@ -366,8 +382,30 @@ std::string formatTemplate(std::string_view tmpl, std::initializer_list<FormatVa
   return formatTemplate(tmpl, std::span<const FormatValue>(values.begin(), values.size()));
 }
 
+namespace {
+
+// The templates met so far, each read once; forgotten all together when many
+// have gathered (a program that builds templates of its own as it goes).
+struct TextHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+const std::vector<TemplateElement>& parsedTemplate(std::string_view tmpl) {
+  constexpr std::size_t kMostTemplatesKept = 1024;
+  thread_local std::unordered_map<std::string, std::vector<TemplateElement>, TextHash, std::equal_to<>> parsed;
+  if (const auto it = parsed.find(tmpl); it != parsed.end()) {
+    return it->second;
+  }
+  if (parsed.size() >= kMostTemplatesKept) {
+    parsed.clear();
+  }
+  return parsed.emplace(std::string(tmpl), parseTemplate(tmpl)).first->second;
+}
+
+}  // namespace
+
 std::string formatTemplate(std::string_view tmpl, std::span<const FormatValue> values) {
-  const std::vector<TemplateElement> elements = parseTemplate(tmpl);
+  const std::vector<TemplateElement>& elements = parsedTemplate(tmpl);
   bool hasField = false;
   for (const TemplateElement& element : elements) {
     hasField = hasField || element.kind != TemplateElement::Kind::literal;
