@@ -5,13 +5,13 @@
 
 namespace lr {
 
-FileChannel::FileChannel(Drives& drives, std::string name) : drives_(drives), name_(std::move(name)) {
-  drives_.replaceFile(name_, std::span<const std::uint8_t>{});
-}
+FileChannel::FileChannel(Drives& drives, const std::string& name) : file_(drives.open(name, OpenMode::FRESH)) {}
 
 void FileChannel::write(std::string_view bytes) {
-  if (!bytes.empty()) drives_.appendText(name_, bytes);
+  if (!bytes.empty()) file_->appendText(bytes);
 }
+
+void FileChannel::close() { file_->close(); }
 
 PrinterChannel::PrinterChannel(Sender sender, int lineWidth, std::function<void()> finisher)
     : sender_(std::move(sender)), lineWidth_(lineWidth), finisher_(std::move(finisher)) {}

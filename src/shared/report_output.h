@@ -20,16 +20,17 @@ class ReportChannel {
   virtual void close() {}
 };
 
-// The report file, created anew when opened; every write is appended at once,
-// so that what was written before a stop or an error stays in the file.
+// The report file, created anew when opened and held open until closed;
+// every write goes to the drive at once, so that what was written before a
+// stop or an error stays in the file.
 class FileChannel : public ReportChannel {
  public:
-  FileChannel(Drives& drives, std::string name);
+  FileChannel(Drives& drives, const std::string& name);
   void write(std::string_view bytes) override;
+  void close() override;
 
  private:
-  Drives& drives_;
-  std::string name_;
+  std::unique_ptr<OpenFile> file_;
 };
 
 // The printer: bytes go to the sender; lines longer than the line width are
