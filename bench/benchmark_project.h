@@ -24,6 +24,8 @@
 #include "shared/program_registry.h"
 #include "shared/session.h"
 #include "shared/store_map.h"
+#include "compute/transfer_status_file.h"
+#include "shared/recovery_block.h"
 #include "tenants/tenant_file.h"
 #include "tenants/tenant_save.h"
 
@@ -95,11 +97,86 @@ inline void renewalAssumptions(lr::TenantRecord& r, int t) {
   }
 }
 
+// Free months of rent (and of recoveries) at the start of the lease and of
+// its first renewal.
+inline void freeRent(lr::TenantRecord& r, int t) {
+  r.setLeaseSingle(lr::lease_single::kFreeRentMonths, static_cast<float>(1 + t % 3));
+  r.setLeaseSingle(lr::lease_single::kFreeRentRecoveries, 1.0f);
+  r.setRenewal(0, lr::renewal_attribute::kFreeRentMonths, 2.0f);
+}
+
+// Alterations paid out at the start, with a tax treatment, and commissions.
+inline void alterationsAndCommissions(lr::TenantRecord& r, int t) {
+  r.setLeaseSingle(lr::lease_single::kAlterationsMethod, 2.0f);
+  r.setLeaseSingle(lr::lease_single::kAlterationsFigure, 5000.0f + static_cast<float>(10 * t));
+  r.setLeaseSingle(lr::lease_single::kAlterationsPayout, 1.0f);
+  r.setLeaseSingle(lr::lease_single::kAlterationsTaxTreatment, 1.0f);
+  r.setLeaseSingle(lr::lease_single::kCommissionsMethod, 1.0f);
+  r.setLeaseSingle(lr::lease_single::kCommissionsFigure, 2.0f);
+  r.setLeaseSingle(lr::lease_single::kCommissionsPayout, 1.0f);
+}
+
+// A retail tenant (every other one): sales growing 3 % a year and overage
+// over breakpoints, natural ones with two tiers or listed ones that change.
+inline void retailSales(lr::TenantRecord& r, int t) {
+  if (!r.isRetail()) return;
+  r.setLeaseSingle(lr::lease_single::kInitialSales, 300.0f + static_cast<float>(t % 50));
+  r.setLeaseSingle(lr::lease_single::kSalesGrowth, 3.0f);
+  if (t % 4 == 1) {
+    r.setLeaseSingle(lr::lease_single::kBreakpointMethod, 1.0f);
+    r.setLeaseSingle(lr::lease_single::kOverageTierCount, 2.0f);
+    r.setLeaseSingle(lr::lease_single::overagePercent(1), 6.0f);
+    r.setLeaseSingle(lr::lease_single::overageCeiling(1), 400000.0f);
+    r.setLeaseSingle(lr::lease_single::overagePercent(2), 4.0f);
+  } else {
+    r.setLeaseSingle(lr::lease_single::kBreakpointMethod, 2.0f);
+    r.setLeaseSingle(lr::lease_single::kInitialBreakpoint, 240000.0f);
+    r.setLeaseSingle(lr::lease_single::breakpointChangeDate(1), 93.07f);
+    r.setLeaseSingle(lr::lease_single::breakpointChangeValue(1), 260000.0f);
+    r.setLeaseSingle(lr::lease_single::kOverageTierCount, 1.0f);
+    r.setLeaseSingle(lr::lease_single::overagePercent(1), 5.0f);
+  }
+}
+
+// Three base recoveries and one renewal recovery, the methods taken in turn
+// across the tenants so that every method is computed.
+inline lr::RecoveryBlock recoveryBlock(std::initializer_list<float> values) {
+  lr::RecoveryBlock block;
+  int c = 0;
+  for (const float v : values) block.setValue(c++, v);
+  return block;
+}
+inline const std::vector<lr::RecoveryBlock>& recoveryMethods() {
+  static const std::vector<lr::RecoveryBlock> blocks{
+      recoveryBlock({1, 2, 0, 0, 100, 0, 5, 1, 0}),              // CPI on market rate 2, capped 5 % a year
+      recoveryBlock({2, 1, 1, 4, 0, 0, 0, 0, 0}),                // pro rata share of expense 1
+      recoveryBlock({3, 2, 1200, 1.5f, 0, 0, 0, 0, 10}),         // amounts with growth
+      recoveryBlock({4, 1, 50000, 3, 0, 0, 0, 0, 500}),          // rates in combination
+      recoveryBlock({5, 1, 1}),                                  // global escalation 1
+      recoveryBlock({6, 0, 10, 1, 0}),                           // percent of rent
+      recoveryBlock({7, 500, 3, 6, 4, 0, 0, 0, 2}),              // direct input, recurring
+      recoveryBlock({2, 2, 1, 1, 1.0f, 0, 1, 0, 1150}),          // pro rata of expense 2, a stop, cash basis
+  };
+  return blocks;
+}
+inline void recoveries(lr::TenantRecord& r, int t) {
+  const std::vector<lr::RecoveryBlock>& blocks = recoveryMethods();
+  for (int k = 1; k <= 3; ++k)
+    r.setRecovery(lr::RecoveryKind::BASE_LEASE, k, blocks[static_cast<std::size_t>(t + k) % blocks.size()]);
+  r.setLeaseInt(lr::lease_int::kBaseRecoveryCount, 3);
+  r.setRecovery(lr::RecoveryKind::RENEWAL, 1, blocks[1]);
+  r.setLeaseInt(lr::lease_int::kRenewalRecoveryCount, 1);
+}
+
 using TenantFeature = void (*)(lr::TenantRecord&, int tenant);
 inline const std::vector<TenantFeature> kTenantFeatures{
     &leaseTerm,
     &steppedMinimumRent,
     &renewalAssumptions,
+    &freeRent,
+    &alterationsAndCommissions,
+    &retailSales,
+    &recoveries,
 };
 
 // ------------------------------------------------------------ project features
@@ -111,9 +188,35 @@ inline void marketRate(lr::Session& session) {
   for (int y = 0; y < kAnalysisYears; ++y) session.store.put((*slot)[y], 24.0f);
 }
 
+// A background series: the first value, growing by `growth` a year.
+inline void putSeries(lr::Session& session, int item, float first, float growth) {
+  const auto slot = lr::store_map::noiSeriesSlot(item);
+  float value = first;
+  for (int y = 0; y < kAnalysisYears; ++y, value *= 1.0f + growth) session.store.put((*slot)[y], value);
+}
+
+// Market rate 2, a price index from 100 rising 3 % a year; growth rate 1 of
+// 3 %; two expenses rising 4 % a year; area measure 1, the area of the
+// centre; global recovery 1, amounts with growth.
+inline void recoveryBackground(lr::Session& session) {
+  lr::SharedState& s = session.state;
+  putSeries(session, 109, 100.0f, 0.03f);
+  s.market_rate_count() = 2;
+  putSeries(session, 76, 3.0f, 0.0f);
+  s.growth_rate_count() = 1;
+  putSeries(session, 26, 400000.0f, 0.04f);
+  putSeries(session, 27, 150000.0f, 0.04f);
+  s.expense_count() = 2;
+  putSeries(session, 1, 1000.0f * kTenants + 5.0f * kTenants * (kTenants + 1), 0.0f);
+  s.area_measure_count() = 1;
+  lr::putGlobalRecoveryBlock(session.store, 1, recoveryBlock({3, 1, 1200}));
+  s.global_recovery_count() = 1;
+}
+
 using ProjectFeature = void (*)(lr::Session&);
 inline const std::vector<ProjectFeature> kProjectFeatures{
     &marketRate,
+    &recoveryBackground,
 };
 
 inline lr::TenantRecord generatedTenant(int t) {
@@ -173,15 +276,28 @@ struct Machine {
     }
   }
 
-  // A monthly revenue computation to the last analysis year.
+  // A cash-flow file computation over the whole analysis, its transfer
+  // status file written as the computation prologue leaves it.
   void prepareComputation() {
     lr::SharedState& s = session.state;
     s.pending_mode() = lr::mode::MONTHLY_COMPUTE;
-    s.caller_code() = lr::mode::MONTHLY_REVENUE_FILE;
-    s.monthly_revenue_last_year() = static_cast<std::int16_t>(90 + kAnalysisYears - 1);
+    s.caller_code() = lr::mode::NO_CALLER;
+    s.monthly_revenue_last_year() = 0;
+    s.generate_transfer_files() = 1;
     s.recompute_flag() = 1;
     s.computation_pass() = 0;
     s.continuation_code() = 0;
+    lr::writeTransferStatusFile(drives, lr::transferStatusFileName(s),
+                                lr::TransferWindow{12 * kAnalysisYears, s.start_year(), 1},
+                                lr::MinimumRentDisplay::ALL_TENANTS, {});
+  }
+
+  // The programs of the computation chain, from the computation to the
+  // transfer files.
+  static bool inChain(const std::string& program) {
+    for (const char* name : {"LRCOMP", "LRCOMP2", "LRCONVA5", "LRFLXINT", "LRFLXIN2", "LRFLXIN3"})
+      if (program == name) return true;
+    return false;
   }
 
   std::string runProgram(const std::string& name) {
@@ -198,7 +314,7 @@ struct Machine {
   std::vector<std::string> runChain() {
     std::vector<std::string> programs;
     std::string next = "LRCOMP";
-    while (next == "LRCOMP" || next == "LRCOMP2" || next == "LRCONVA5") {
+    while (inChain(next)) {
       programs.push_back(next);
       next = runProgram(next);
     }

@@ -1,7 +1,7 @@
-// Times the whole computation chain (LRCOMP, LRCOMP2, LRCONVA5) on the
-// generated 400-tenant, 31-year project, next to the time of merely reading
-// and writing the same files, and prints both side by side with the peak
-// memory of the chain. Each is timed in five runs after one that warms the
+// Times the whole computation chain of a cash-flow file computation (LRCOMP,
+// LRCOMP2, LRCONVA5, then the transfer files) on the generated 400-tenant,
+// 31-year project, next to the time of merely reading and writing the same
+// files, and prints both side by side with the peak memory of the chain. Each is timed in five runs after one that warms the
 // machine; the figures are the medians.
 //
 //   computation_benchmark            the comparison
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +20,17 @@ namespace {
 
 constexpr int kTimedRuns = 5;
 
+// The files of the drive and when each was last written.
+std::map<std::string, std::filesystem::file_time_type> writeTimes(const std::filesystem::path& folder) {
+  std::map<std::string, std::filesystem::file_time_type> times;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    times[entry.path().filename().string()] = entry.last_write_time();
+  return times;
+}
+
 struct ChainRun {
+  // The files the chain wrote besides the tenant and background files.
+  std::vector<std::string> written;
   double seconds = 0.0;
   double processorSeconds = 0.0;
   std::map<std::string, double> programSeconds;
@@ -32,13 +43,14 @@ ChainRun timeChain(bench::Machine& machine) {
   machine.writeProject();
   machine.prepareComputation();
   ChainRun run;
+  const auto timesBefore = writeTimes(machine.folder);
   const std::size_t heapBefore = bench::heapCount.current;
   bench::heapCount.resetPeak();
   bench::resetResidentPeak();
   const double processorStart = bench::threadSeconds();
   const bench::Clock::time_point start = bench::Clock::now();
   std::string next = "LRCOMP";
-  while (next == "LRCOMP" || next == "LRCOMP2" || next == "LRCONVA5") {
+  while (bench::Machine::inChain(next)) {
     const bench::Clock::time_point programStart = bench::Clock::now();
     const std::string program = next;
     next = machine.runProgram(program);
@@ -49,33 +61,39 @@ ChainRun timeChain(bench::Machine& machine) {
   run.processorSeconds = bench::threadSeconds() - processorStart;
   run.heapPeak = bench::heapCount.peak - heapBefore;
   run.residentPeakKiB = bench::residentPeakKiB();
+  const lr::SharedState& state = machine.session.state;
+  for (const auto& [name, time] : writeTimes(machine.folder)) {
+    const std::string dosName = "C:" + name;
+    if (dosName == lr::TenantFile::fileNameOf(state) || dosName == state.projectFile(".LRS")) continue;
+    const auto before = timesBefore.find(name);
+    if (before == timesBefore.end() || before->second != time) run.written.push_back(dosName);
+  }
   return run;
 }
 
 // The same files, only read and written: every tenant record read and
-// written back once, the monthly files and the background file rewritten.
+// written back once, the files the chain wrote (the monthly files, the
+// cash-flow file, ...) and the background file rewritten.
 struct FilesRun {
   double seconds = 0.0;
   double processorSeconds = 0.0;
 };
 
-FilesRun timeFiles(bench::Machine& machine) {
+FilesRun timeFiles(bench::Machine& machine, const std::vector<std::string>& written) {
   const lr::SharedState& state = machine.session.state;
   lr::HostDrives& drives = machine.drives;
-  const std::string revenueName = state.projectFile("FLX.INP");
-  const std::string marketName = state.projectFile("FLX.MKT");
   const std::string backgroundName = state.projectFile(".LRS");
-  const std::string revenue = drives.exists(revenueName) ? drives.readText(revenueName) : "";
-  const std::string market = drives.exists(marketName) ? drives.readText(marketName) : "";
+  std::vector<std::string> contents;
+  for (const std::string& name : written) contents.push_back(drives.readText(name));
   const double processorStart = bench::threadSeconds();
   const bench::Clock::time_point start = bench::Clock::now();
   {
     lr::TenantFile file = lr::TenantFile::ofProject(machine.session);
     for (int t = 1; t <= bench::kTenants; ++t) file.write(t, file.read(t));
-    drives.replaceText(revenueName, "");
-    drives.appendText(revenueName, revenue);
-    drives.replaceText(marketName, "");
-    drives.appendText(marketName, market);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      drives.replaceText(written[i], "");
+      drives.appendText(written[i], contents[i]);
+    }
     if (drives.exists(backgroundName)) drives.replaceFile(backgroundName, drives.readFile(backgroundName));
   }
   return FilesRun{bench::secondsSince(start), bench::threadSeconds() - processorStart};
@@ -109,8 +127,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  (void)timeChain(machine);
-  (void)timeFiles(machine);
+  (void)timeFiles(machine, timeChain(machine).written);
   std::vector<double> chain, files, chainProcessor, filesProcessor;
   std::map<std::string, std::vector<double>> programs;
   ChainRun last;
@@ -123,17 +140,17 @@ int main(int argc, char** argv) {
     for (const auto& [name, seconds] : last.programSeconds) programs[name].push_back(seconds);
     heapPeak = std::max(heapPeak, last.heapPeak);
     residentPeak = std::max(residentPeak, last.residentPeakKiB);
-    const FilesRun filesRun = timeFiles(machine);
+    const FilesRun filesRun = timeFiles(machine, last.written);
     files.push_back(filesRun.seconds);
     filesProcessor.push_back(filesRun.processorSeconds);
   }
 
-  const lr::SharedState& state = machine.session.state;
-  const auto length = [&](const char* suffix) { return machine.drives.fileLength(state.projectFile(suffix)).value_or(0); };
   std::printf("Computation chain: %d tenants, %d analysis years, %d programs run\n", bench::kTenants,
               bench::kAnalysisYears, last.programs);
-  std::printf("FLX.INP %llu bytes, FLX.MKT %llu bytes\n", static_cast<unsigned long long>(length("FLX.INP")),
-              static_cast<unsigned long long>(length("FLX.MKT")));
+  std::printf("files written:");
+  for (const std::string& name : last.written)
+    std::printf(" %s %llu bytes", name.c_str(), static_cast<unsigned long long>(machine.drives.fileLength(name).value_or(0)));
+  std::printf("\n");
   std::printf("%-34s %-34s\n", "whole computation chain", "reading and writing the same files");
   std::printf("%-34.4f %-34.4f (seconds, median of %d runs)\n", bench::median(chain), bench::median(files),
               kTimedRuns);

@@ -369,10 +369,29 @@ std::optional<std::uint64_t> HostDrives::fileLength(std::string_view name) const
 
 Bytes HostDrives::readFile(std::string_view name) const {
   const fs::path path = hostPath(name);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(dos::kFileNotFound, "cannot open", name);
-  Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) fail(dos::kMediaError, "cannot read", name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(dos::kFileNotFound, "cannot open", name);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    fail(dos::kFileNotFound, "cannot open", name);
+  }
+  // Read whole, in pieces of the length found, until the end.
+  Bytes bytes(static_cast<std::size_t>(info.st_size) + 1);
+  std::size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      ::close(fd);
+      fail(dos::kMediaError, "cannot read", name);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
+  bytes.resize(done);
   return bytes;
 }
 

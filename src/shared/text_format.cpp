@@ -784,6 +784,16 @@ std::optional<double> decimalField(std::string_view text) {
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
   }
   if (digits == 0 || i != text.size()) return std::nullopt;
+  // A whole number of up to 15 digits is exact as a double: it is read
+  // here, as readNumber would read it, without building its text anew.
+  constexpr std::size_t kExactDigits = 15;
+  if (digits <= kExactDigits && text.find('.') == std::string_view::npos) {
+    const bool negative = text[0] == '-';
+    long long whole = 0;
+    for (std::size_t j = text[0] == '-' || text[0] == '+' ? 1 : 0; j < text.size(); ++j) whole = whole * 10 + (text[j] - '0');
+    if (whole == 0) return 0.0;
+    return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+  }
   return readNumber(text);
 }
 
@@ -791,6 +801,7 @@ std::optional<double> decimalField(std::string_view text) {
 
 std::optional<std::vector<double>> readNumberList(std::string_view line) {
   std::vector<double> values;
+  values.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
   for (;;) {
     const std::size_t comma = line.find(',');
     const std::optional<double> value = decimalField(line.substr(0, comma));
