@@ -75,6 +75,7 @@ struct LeaseFixture {
     pass->fiscal_offset = pass->calendar.fiscalOffset();
     pass->horizon = computationHorizon(state().analysis_years(), pass->fiscal_offset);
     pass->series = SeriesReferenceTable::of(state());
+    pass->profile = SalesProfile::fromStore(m.session.store);
     pass->writes_monthly_revenue = windowEnd > 0;
     pass->window_end = windowEnd;
     pass->generate_transfer_files = state().generate_transfer_files() != 0;

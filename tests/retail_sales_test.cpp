@@ -11,46 +11,27 @@
 #include "shared/store_map.h"
 #include "shared/text_format.h"
 #include "tenants/tenant_file.h"
+#include "lease_fixture.h"
 #include "test_support.h"
 
 namespace lr {
 namespace {
 
-constexpr int kMarketRateItem = 108;
-constexpr int kGrowthRateItem = 76;
-
 // A retail tenant of 1,000 sq ft in a project from January 1990, sales in
 // dollars per year and rents in dollars per square foot per year, with an
 // even sales profile unless a test sets one.
-struct RetailFixture {
-  test::TestMachine m;
-  std::unique_ptr<ComputationPass> pass;
-  TenantState tenant;
-  std::unique_ptr<TenantComputation> tc;
-  TenantRecord record;
-
-  explicit RetailFixture(int years = 3) {
-    SharedState& s = state();
-    s.start_year() = 90;
-    s.start_month() = 1;
-    s.analysis_years() = static_cast<std::int16_t>(years);
-    s.min_rent_unit() = 2;
-    s.sales_volume_unit() = 1;
-    record.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
+struct RetailFixture : test::LeaseFixture {
+  explicit RetailFixture(int years = 3) : LeaseFixture(90, 1, years) {
+    state().sales_volume_unit() = 1;
     record.setLeaseInt(lease_int::kTenantType, static_cast<int>(TenantType::RETAIL));
   }
-  SharedState& state() { return m.session.state; }
 
   void set(int single, float value) { record.setLeaseSingle(single, value); }
   void renewal(int i, int j, float value) { record.setRenewal(i, j, value); }
 
   // A flat lease (years - 1900) at `rent` dollars per square foot per year.
   void lease(int beginYear, int beginMonth, int endYear, int endMonth, float rent) {
-    record.setLeaseBegin({beginYear, beginMonth});
-    record.setLeaseEnd({endYear, endMonth});
-    set(lease_single::kSquareFootage, 1000.0f);
-    set(lease_single::kMinimumRentForm, 2.0f);
-    set(lease_single::kRentYearCountOrInitialRent, rent);
+    LeaseFixture::lease(beginYear, beginMonth, endYear, endMonth, 1000.0f, rent);
   }
   // Sales per year from the lease begin, growing by `growth` percent; one
   // overage level at `rate` percent over the natural breakpoint.
@@ -77,43 +58,15 @@ struct RetailFixture {
     for (std::size_t f = 0; f < fields.size(); ++f)
       set(lease_single::recapture(k) + 1 + static_cast<int>(f), fields[f]);
   }
-  void series(int item, float value) {
-    const StoreArray<float> values = store_map::kNoiItemSeries.record(item);
-    for (int y = 0; y < kAnalysisYearCount; ++y) m.session.store.put(values[y], value);
-  }
-  void marketRate(int k, float value) {
-    series(kMarketRateItem + k - 1, value);
-    state().market_rate_count() = static_cast<std::int16_t>(std::max<int>(state().market_rate_count(), k));
-  }
-  void growthRate(int k, float percent) {
-    series(kGrowthRateItem + k - 1, percent);
-    state().growth_rate_count() = static_cast<std::int16_t>(std::max<int>(state().growth_rate_count(), k));
-  }
   void profile(const std::vector<float>& months) {
     for (int k = 1; k <= 12; ++k)
       m.session.store.put(store_map::element(store_map::kSalesVolumeProfile, k),
                           months[static_cast<std::size_t>(k - 1)]);
   }
 
-  void beginPass(MonthIndex windowEnd) {
-    pass = std::make_unique<ComputationPass>(m.session);
-    pass->calendar = AnalysisCalendar::of(state());
-    pass->fiscal_offset = pass->calendar.fiscalOffset();
-    pass->horizon = computationHorizon(state().analysis_years(), pass->fiscal_offset);
-    pass->series = SeriesReferenceTable::of(state());
-    pass->profile = SalesProfile::fromStore(m.session.store);
-    pass->writes_monthly_revenue = windowEnd > 0;
-    pass->window_end = windowEnd;
-    tenant.clear();
-    tenant.tenant_number = 1;
-    tc = std::make_unique<TenantComputation>(*pass, tenant);
-  }
-  // Computes the record as the tenant's base record, or (nextRecord) as the
-  // next record of the same tenant's chain.
-  void compute(MonthIndex windowEnd = 0) {
-    beginPass(windowEnd);
-    computeRecord(record);
-  }
+  // Computes the record as the tenant's base record; computeRecord then
+  // computes another record of the same tenant's chain.
+  void beginPass(MonthIndex windowEnd) { prepare(windowEnd); }
   void computeRecord(const TenantRecord& r, bool hasNextOption = false) {
     tc->resetForRecord();
     tc->record = r;
@@ -145,7 +98,6 @@ struct RetailFixture {
     return term;
   }
 
-  float result(RevenueCode code, int year) const { return tc->R(codeNumber(code), year); }
   float overage(MonthIndex month) const { return tc->T(month, sales_column::kOverage); }
   float previousOverage() { return leaseCarryOver(tenant).previous_overage; }
   const std::string& lines() const { return tc->monthlyRevenueLines(); }
@@ -525,6 +477,24 @@ TEST(RetailRecaptures, FromTheRecoveriesOfTheirCostCenter) {
   EXPECT_EQ(recapturedFromRecovery({{10.0f, 0.0f, 100.0f, 0.0f, 3.0f}}), (std::vector<double>{-300, -450}));
 }
 
+TEST(RetailRecaptures, TheRecoveriesOfTheTermGiveTheirRecaptures) {
+  // A recovery of cost center 3: $2,400 a year (200 a month); half of it
+  // above 400 is recaptured, 1,000 a year.
+  RetailFixture f;
+  recaptureLease(f);
+  RecoveryBlock block;
+  block.setValue(0, 3.0f);
+  block.setValue(1, 1.0f);
+  block.setValue(2, 2400.0f);
+  block.setValue(9, 3.0f);
+  f.record.setRecovery(RecoveryKind::BASE_LEASE, 1, block);
+  f.record.setLeaseInt(lease_int::kBaseRecoveryCount, 1);
+  f.recapture(1, 1, {100.0f, 0.0f, 50.0f, 400.0f, 3.0f});
+  f.compute();
+  expectResults(f, RevenueCode::RECAPTURES, {-1000, -1000});
+  expectResults(f, RevenueCode::PERCENTAGE_RENT, {3000, 4500});
+}
+
 // ------------------------------------------------------------ renewal sales
 
 TEST(RetailRenewalSales, RuleLevels) {
@@ -677,22 +647,8 @@ TEST(RetailComputation, TheEngineWritesSalesOverageAndRecapturesIntoTheRecord) {
   renewedLease(f);
   f.set(lease_single::kSalesGrowth, 10.0f);
   f.recapture(1, 2, {100.0f, 1000.0f, 0.0f});
-  SharedState& s = f.state();
-  s.project_designator = "TEST";
-  s.tenant_count() = 1;
-  s.tenant_order[1] = 1;
-  s.pending_mode() = mode::MONTHLY_COMPUTE;
-  s.caller_code() = mode::NO_CALLER;
-  s.recompute_flag() = 1;
-  f.m.drives.replaceText("C:TESTFLX.TBL", formatTemplate("### ### ##", 48, 90, 1) + "\r\n1  0\r\n");
-  f.record.setTenantNumber(1);
-  f.record.markChanged();
-  TenantFile file = TenantFile::ofProject(f.m.session);
-  file.write(1, f.record);
-  ASSERT_EQ(f.m.runProgram("LRCOMP"), "LRCOMP2");
-
-  const TenantRecord written = file.read(1);
-  auto result = [&](RevenueCode code, int year) { return written.result(codeNumber(code), year); };
+  f.runEngine(48);
+  auto result = [&](RevenueCode code, int year) { return f.writtenResult(code, year); };
   const std::vector<float> sales{300000, 330000, 363000, 399300};
   const std::vector<float> overage{3000, 4500, 6150, 7965};
   const std::vector<float> recaptures{-1000, -1000, 0, 0};
@@ -701,11 +657,11 @@ TEST(RetailComputation, TheEngineWritesSalesOverageAndRecapturesIntoTheRecord) {
     EXPECT_EQ(result(RevenueCode::PERCENTAGE_RENT, y), overage[static_cast<std::size_t>(y - 1)]) << y;
     EXPECT_EQ(result(RevenueCode::RECAPTURES, y), recaptures[static_cast<std::size_t>(y - 1)]) << y;
   }
-  EXPECT_EQ(written.leaseSingle(lease_single::kSalesGrowth), 10.0f);
-  const std::string inp = f.m.drives.readText(monthlyRevenueFileName(s));
-  EXPECT_NE(inp.find("  1,17, 0, 17,  1, 24"), std::string::npos) << inp;
-  EXPECT_NE(inp.find("  1, 3, 1,  2, 25, 48" + test::repeat(", 30250", 12) + test::repeat(", 33275", 12)), std::string::npos)
-      << inp;
+  EXPECT_EQ(f.written.leaseSingle(lease_single::kSalesGrowth), 10.0f);
+  EXPECT_NE(f.inp.find("  1,17, 0, 17,  1, 24"), std::string::npos) << f.inp;
+  EXPECT_NE(f.inp.find("  1, 3, 1,  2, 25, 48" + test::repeat(", 30250", 12) + test::repeat(", 33275", 12)),
+            std::string::npos)
+      << f.inp;
 }
 
 }  // namespace
