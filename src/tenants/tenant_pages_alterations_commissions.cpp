@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 #include <string>
-#include <vector>
 
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"

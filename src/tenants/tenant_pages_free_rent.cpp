@@ -5,7 +5,6 @@
 #include <array>
 #include <cmath>
 
-#include "shared/text_format.h"
 #include "tenants/tenant_pages.h"
 #include "tenants/tenant_pages_kit.h"
 

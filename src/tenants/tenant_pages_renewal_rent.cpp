@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
 
 #include "shared/text_format.h"
 #include "tenants/tenant_pages.h"
