@@ -340,11 +340,16 @@ TEST_F(ComputationEngine, ChainEndsAtALinkToABaseRecord) {
   EXPECT_EQ(file().read(2).result(1, 1), 0.0f);  // not visited as an option
 }
 
-TEST_F(ComputationEngine, TenantOrderOutsideTheFileIsSkippedSilently) {
+// A tenant whose order entry names no record of the file cannot be read: it
+// is listed among the tenants not computed, and the others are computed.
+TEST_F(ComputationEngine, TenantOrderOutsideTheFileIsListedAsNotComputed) {
   writeProject({baseRecord(1, 100.0f, 0)}, {0, 1, 9});
+  script.add("X");
   EXPECT_EQ(run(), "LRCOMP2");
   EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
-  EXPECT_EQ(row(8), "");
+  EXPECT_EQ(row(8), "Tenant #  3 has raised error  63 at line  1000");
+  EXPECT_EQ(row(10), "Tenants not computed because of an error:");
+  EXPECT_EQ(row(11), "   1   3");
 }
 
 TEST_F(ComputationEngine, UnchangedRecordsKeepTheirResults) {

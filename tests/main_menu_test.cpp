@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,14 +65,18 @@ const std::string kCellPrompt = "For selection, position cursor next to referenc
 const std::string kToOptions = "{DOWN}{DOWN}{ENTER}";
 
 // A background file: project_header at file byte 0, tenant_order 1..400 at
-// 40, tenant_directory at 840, the sort lists from 51200.
+// 40, tenant_directory at 840, the sort lists from 51200. Its seven tenants
+// are records 3, 1, 2, 4, 5, 6 and 7 of a tenant file of nine (projectFiles).
 Bytes backgroundFile(std::size_t size, int projectMode = 0) {
   Bytes file(size, 0);
   if (size < 53600) return file;
   putIntAt(file, 0, projectMode);
   putIntAt(file, 2, 7);        // tenant_count
   putIntAt(file, 30, 88);      // start_year
-  putIntAt(file, 40, 3);       // tenant_order 1
+  putIntAt(file, 32, 1);       // start_month
+  putIntAt(file, 34, 10);      // analysis_years
+  const int order[] = {3, 1, 2, 4, 5, 6, 7};
+  for (int t = 1; t <= 7; ++t) putIntAt(file, 40 + 2 * static_cast<std::size_t>(t - 1), order[t - 1]);
   putIntAt(file, 838, 9);      // tenant_order 400
   putIntAt(file, 840, 2);      // reference_tenant_count
   putIntAt(file, 894, 5);      // tenant_directory 27
@@ -89,6 +95,12 @@ struct Machine : test::TestMachine {
   Machine() { session.state.startup_marker() = mode::STARTUP_COMPLETE; }
 
   void file(const std::string& name, const Bytes& bytes) { drives.replaceFile(name, bytes); }
+  // The background file "<drive><designator>.LRS" and the tenant file of
+  // nine records beside it.
+  void projectFiles(const std::string& background, const Bytes& bytes) {
+    file(background, bytes);
+    file(background.substr(0, background.size() - 4) + ".LRT", Bytes(9 * 4352, 0));
+  }
   // Files P000, P001 ... of no particular size.
   void manyProjects(int count) {
     for (int n = 0; n < count; ++n) file("C:" + cellName(n) + ".LRS", {});
@@ -103,6 +115,7 @@ struct MainMenu : ::testing::Test {
 
   SharedState& state() { return m.session.state; }
   void file(const std::string& name, const Bytes& bytes) { m.file(name, bytes); }
+  void projectFiles(const std::string& name, const Bytes& bytes) { m.projectFiles(name, bytes); }
   void manyProjects(int count) { m.manyProjects(count); }
   void runToKeyWait() { m.runToKeyWait(); }
   std::string run() { return m.run(); }
@@ -184,7 +197,7 @@ TEST_F(MainMenu, FreeSpaceLineOfAnUnavailableDrive) {
 }
 
 TEST_F(MainMenu, AnUnavailableDataDriveListsNoProjects) {
-  file("C:AB12.LRS", backgroundFile(53600));  // on drive C:, not on the data drive D:
+  projectFiles("C:AB12.LRS", backgroundFile(53600));  // on drive C:, not on the data drive D:
   state().data_drive = "D:";
   m.type("{ENTER}");
   runToKeyWait();
@@ -316,7 +329,7 @@ TEST_F(MainMenu, TheConfirmationBox) {
 }
 
 TEST_F(MainMenu, NoRestoresTheDesignatorInForce) {
-  file("C:AB12.LRS", backgroundFile(53600));
+  projectFiles("C:AB12.LRS", backgroundFile(53600));
   state().project_designator = "ZZ99";
   m.type("{UP}{ENTER}{ENTER}{DOWN}{ENTER}{UP}{ENTER}{DOWN}{DOWN}{ENTER}");
   EXPECT_EQ(run(), "LROPTION");
@@ -331,7 +344,7 @@ struct SpaceCase {
 };
 
 TEST_F(MainMenu, ANewProjectNeedsMoreThan53600BytesFree) {
-  const std::vector<SpaceCase> cases{{"C:", 53'600, true}, {"C:", 53'601, false}, {"C:", 0, true}, {"D:", 0, true}};
+  const std::vector<SpaceCase> cases{{"C:", 53'600, true}, {"C:", 53'601, false}, {"C:", 0, true}};
   for (const SpaceCase& c : cases) {
     for (bool pressKey : {false, true}) {
       Machine machine;
@@ -370,9 +383,24 @@ TEST_F(MainMenu, ANewProjectNeedsMoreThan53600BytesFree) {
 
 // ---------------------------------------------------------------- the list
 
+// A data drive that is gone is unavailable, not short of room.
+TEST_F(MainMenu, ANewProjectOnAnUnavailableDataDriveIsRefusedAsSuch) {
+  state().data_drive = "D:";
+  std::string shown;
+  m.keyboard.atWait = [&] {
+    if (shown.empty() && m.row(17).find("unavailable") != std::string::npos) shown = m.row(17) + "\n" + m.row(18);
+  };
+  m.type("{ENTER}NEW1{ENTER}{ENTER}X" + kToOptions);
+  EXPECT_EQ(run(), "LROPTION");
+  EXPECT_EQ(shown,
+            "       The Data Drive is unavailable, so a new Project cannot be created on it.\n"
+            "       Press any key to return to Main Menu...");
+  EXPECT_EQ(state().project_designator, "    ");
+}
+
 TEST_F(MainMenu, NamesThatAreNoDesignatorsAreNotListed) {
   for (const char* name : {"AB-1.LRS", "AB.LRS", "ABCDE.LRS", "LPT1.LRS", "GOOD.LRS", "GOOD.LRT", "A1.LRS"}) {
-    file(std::string("C:") + name, backgroundFile(53600));
+    projectFiles(std::string("C:") + name, backgroundFile(53600));
   }
   m.type("{ENTER}");
   runToKeyWait();
@@ -464,7 +492,7 @@ TEST_F(MainMenu, BackgroundFilesOf53600And53632BytesLoad) {
     s.continuation_code() = mode::REPEAT_COMPUTATION;
     s.tenant_order[2] = 99;
     s.tenant_directory[13] = 6;
-    machine.drives.replaceFile("C:AB12.LRS", backgroundFile(size));
+    machine.projectFiles("C:AB12.LRS", backgroundFile(size));
     // Produce reports: the selection, then the report menu.
     machine.type("{DOWN}{ENTER}{ENTER}{ENTER}");
     EXPECT_EQ(machine.runProgram("LRMENU10"), "LRMENU40") << size;
@@ -475,7 +503,7 @@ TEST_F(MainMenu, BackgroundFilesOf53600And53632BytesLoad) {
     EXPECT_EQ(s.tenant_count(), 7);
     EXPECT_EQ(s.start_year(), 88);
     EXPECT_EQ(s.tenant_order[1], 3);
-    EXPECT_EQ(s.tenant_order[2], 0);
+    EXPECT_EQ(s.tenant_order[2], 1);
     EXPECT_EQ(s.tenant_order[400], 9);
     EXPECT_EQ(s.reference_tenant_count(), 2);
     EXPECT_EQ(s.tenant_directory[13], 0);
@@ -485,6 +513,99 @@ TEST_F(MainMenu, BackgroundFilesOf53600And53632BytesLoad) {
     EXPECT_EQ(machine.session.store.getInt(-18900 + 2), 7);
     EXPECT_EQ(machine.drives.fileLength("C:AB12.LRS"), size);
   }
+}
+
+// Damaged projects: each a few bytes of a sound one changed. The damage is
+// named when the project is opened, the files stay as they are, and the
+// user goes on where the menu led.
+TEST_F(MainMenu, DamagedProjectsAreNamedWhenOpened) {
+  struct Case {
+    const char* what;
+    std::function<void(Bytes& background, Bytes& tenants)> damage;
+    std::vector<std::string> lines;  // rows 22 to 24
+  };
+  const auto at = [](std::size_t offset, int value) {
+    return [=](Bytes& background, Bytes&) { putIntAt(background, offset, value); };
+  };
+  const std::string press = "Press any key to continue...";
+  const std::vector<Case> cases{
+      {"tenant count below 0", at(2, -1), {"Its tenant count -1 is below 0.", "", press}},
+      {"tenant count beyond the file",
+       at(2, 12),
+       {"Its tenant count 12 is beyond the 9 records of C:AB12.LRT.",
+        "Tenant 8 names record 0, outside C:AB12.LRT (and 4 more).", press}},
+      {"tenant count beyond what a project holds",
+       at(2, 450),
+       {"Its tenant count 450 is beyond the 400 tenants a project holds.",
+        "Its tenant count 450 is beyond the 9 records of C:AB12.LRT.", "(and 1 more)  " + press}},
+      {"start year", at(30, 250), {"Its start year 250 is outside 80 to 199.", "", press}},
+      {"start month", at(32, 13), {"Its start month 13 is outside 1 to 12.", "", press}},
+      {"no analysis years", at(34, 0), {"Its number of analysis years 0 is outside 1 to 31.", "", press}},
+      {"too many analysis years", at(34, 32), {"Its number of analysis years 32 is outside 1 to 31.", "", press}},
+      {"order entry outside the file", at(44, 99), {"Tenant 3 names record 99, outside C:AB12.LRT.", "", press}},
+      {"tenant file of 0 bytes",
+       [](Bytes&, Bytes& tenants) { tenants.clear(); },
+       {"Its tenant file C:AB12.LRT is empty, though the project counts 7 tenants.", "", press}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Machine machine;
+    Bytes background = backgroundFile(53600);
+    Bytes tenants(9 * 4352, 0);
+    c.damage(background, tenants);
+    machine.file("C:AB12.LRS", background);
+    machine.file("C:AB12.LRT", tenants);
+    std::vector<std::string> shown;
+    machine.keyboard.atWait = [&] {
+      if (shown.empty() && machine.row(21).find("is damaged") != std::string::npos) {
+        shown = {machine.row(21), machine.row(22, 3), machine.row(23, 3), machine.row(24, 3)};
+      }
+    };
+    // Produce reports: the selection, the damage, then the report menu.
+    machine.type("{DOWN}{ENTER}{ENTER}{ENTER}X");
+    EXPECT_EQ(machine.run(), "LRMENU40");
+    ASSERT_EQ(shown.size(), 4U);
+    EXPECT_EQ(shown[0], "  Project AB12 is damaged; its files are left as they are:");
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + 1, shown.end()), c.lines);
+    EXPECT_EQ(machine.drives.readFile("C:AB12.LRS"), background);
+    EXPECT_EQ(machine.drives.readFile("C:AB12.LRT"), tenants);
+  }
+}
+
+// A sound project opens without a word; a missing tenant file of a project
+// without tenants is no damage.
+TEST_F(MainMenu, SoundProjectsOpenWithoutAWord) {
+  Bytes empty = backgroundFile(53600);
+  putIntAt(empty, 2, 0);
+  for (const bool withTenants : {true, false}) {
+    Machine machine;
+    if (withTenants) {
+      machine.projectFiles("C:AB12.LRS", backgroundFile(53600));
+    } else {
+      machine.file("C:AB12.LRS", empty);
+    }
+    machine.type("{DOWN}{ENTER}{ENTER}{ENTER}");
+    EXPECT_EQ(machine.run(), "LRMENU40");
+    EXPECT_EQ(machine.screen.bellCount(), 0);
+  }
+}
+
+// A background file that cannot be read is refused like one of a wrong
+// length, and the project in the store stays as it was.
+TEST_F(MainMenu, BackgroundFileThatCannotBeReadIsRefused) {
+  projectFiles("C:AB12.LRS", backgroundFile(53600));
+  m.session.store.putInt(0, 77);
+  state().project_designator = "ZZ99";
+  m.drives.failReadsOf = "C:AB12.LRS";
+  std::string shown;
+  m.keyboard.atWait = [&] {
+    if (shown.empty() && m.row(21).find("cannot be read") != std::string::npos) shown = m.row(21) + "\n" + m.row(22);
+  };
+  m.type("{UP}{ENTER}{ENTER}{ENTER}X{ESC}");
+  runToKeyWait();
+  EXPECT_EQ(shown, "      The selected project cannot be read:\n      ERROR #72 (disk media error) AT read C:AB12.LRS");
+  EXPECT_EQ(state().project_designator, "ZZ99");
+  EXPECT_EQ(m.session.store.getInt(0), 77);
 }
 
 struct RefusedCase {
@@ -538,9 +659,9 @@ TEST_F(MainMenu, OtherFileSizesAreRefusedAndTheDesignatorRestored) {
 }
 
 TEST_F(MainMenu, AConversionIsReSortedOnItsFirstSelection) {
-  file("C:AB12.LRS", backgroundFile(53600, project_mode_value::CONVERSION_PENDING));
+  projectFiles("C:AB12.LRS", backgroundFile(53600, project_mode_value::CONVERSION_PENDING));
   Machine waiting;
-  waiting.drives.replaceFile("C:AB12.LRS", backgroundFile(53600, project_mode_value::CONVERSION_PENDING));
+  waiting.projectFiles("C:AB12.LRS", backgroundFile(53600, project_mode_value::CONVERSION_PENDING));
   waiting.type("{ENTER}{ENTER}{ENTER}");
   EXPECT_THROW(waiting.runProgram("LRMENU10"), KeyScriptExhausted);
   EXPECT_EQ(waiting.row(22), std::string(21, ' ') + "First access of an Old-New conversion.");
@@ -556,14 +677,14 @@ TEST_F(MainMenu, AConversionIsReSortedOnItsFirstSelection) {
 }
 
 TEST_F(MainMenu, AQuickProjectGoesStraightToTheQuickInput) {
-  file("C:AB12.LRS", backgroundFile(53600, project_mode_value::QUICK_PROJECT));
+  projectFiles("C:AB12.LRS", backgroundFile(53600, project_mode_value::QUICK_PROJECT));
   m.type("{ENTER}{ENTER}{ENTER}");
   EXPECT_EQ(run(), "LRQKYV18");
   EXPECT_EQ(state().project_mode(), project_mode_value::QUICK_PROJECT);
 }
 
 TEST_F(MainMenu, ADifferentProjectLoadedFromTheMenuReturnsToTheMainMenu) {
-  file("C:AB12.LRS", backgroundFile(53600));
+  projectFiles("C:AB12.LRS", backgroundFile(53600));
   state().project_designator = "ZZ99";
   m.type("{UP}{ENTER}{ENTER}{ENTER}" + kToOptions);
   EXPECT_EQ(run(), "LROPTION");
@@ -574,7 +695,7 @@ TEST_F(MainMenu, ADifferentProjectLoadedFromTheMenuReturnsToTheMainMenu) {
 
 TEST_F(MainMenu, AnExistingNameTypedAsNewSelectsTheProject) {
   const Bytes original = backgroundFile(53600);
-  file("C:AB12.LRS", original);
+  projectFiles("C:AB12.LRS", original);
   m.type("{ENTER}{DOWN}ab12{ENTER}{ENTER}{DOWN}{ENTER}");
   EXPECT_EQ(run(), "LRKYVT18");
   EXPECT_EQ(state().new_project_flag(), mode::EXISTING_PROJECT);
@@ -598,7 +719,7 @@ TEST_F(MainMenu, AProjectBeyondThe400ListedIsStillFoundOnTheDrive) {
     EXPECT_EQ(listing.screen.text(8, 69, 4), "Exit");
   }
   manyProjects(401);
-  file("C:ZZZZ.LRS", original);
+  projectFiles("C:ZZZZ.LRS", original);
   m.type("{ENTER}{UP}{UP}{ENTER}{UP}{UP}{UP}ZZZZ{ENTER}{ENTER}{DOWN}{ENTER}");
   EXPECT_EQ(run(), "LRKYVT18");
   EXPECT_EQ(state().project_designator, "ZZZZ");

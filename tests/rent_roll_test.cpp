@@ -391,6 +391,17 @@ TEST(RentRollReport, TotalsOnlyReportFileWithAPageBreak) {
   EXPECT_EQ(shownAt(p.m.screen, 25, 5, kStopLine), kStopLine);
 }
 
+// No analysis year (a term of 0 years): the year is not asked; the report
+// says so and returns to the report menu.
+TEST(RentRollReport, NoAnalysisYearSaysSoAndReturns) {
+  RentRollProject p;
+  p.m.session.state.analysis_years() = 0;
+  p.m.type("6{ENTER}X");
+  EXPECT_EQ(p.m.runProgram("LRRPTRR1"), "LRMENU40");
+  EXPECT_EQ(p.m.row(12), centred("THERE IS NO ANALYSIS YEAR TO REPORT ON"));
+  EXPECT_EQ(p.m.keyboard.remaining(), 0U);
+}
+
 TEST(RentRollReport, SubtotalsByPrimaryCode) {
   RentRollProject p;
   // June 1996; Primary Codes; All Correct; to the report file.

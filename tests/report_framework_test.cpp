@@ -979,7 +979,7 @@ TEST(ReportFrameworkQuestions, AnalysisLengthFromADamagedFileIsHeldTo31Years) {
     int lastValid;
     std::size_t years;
   };
-  const Case cases[] = {{31, 120, 31}, {50, 120, 31}, {0, 89, 0}, {-4, 89, 0}};
+  const Case cases[] = {{31, 120, 31}, {50, 120, 31}};
   for (const Case& c : cases) {
     ReportMachine m;
     m.session.state.start_year() = 90;
@@ -992,6 +992,28 @@ TEST(ReportFrameworkQuestions, AnalysisLengthFromADamagedFileIsHeldTo31Years) {
     if (c.years > 0) {
       EXPECT_EQ(choice.years.back(), (ChosenYear{120, 31}));
     }
+  }
+}
+
+// No analysis year at all (a damaged or unfinished prologue): the report
+// says so and returns to the report menu after a key.
+TEST(ReportFrameworkQuestions, NoAnalysisYearSaysSoAndReturns) {
+  for (const int analysisYears : {0, -4}) {
+    ReportMachine m;
+    m.session.state.start_year() = 90;
+    m.session.state.analysis_years() = static_cast<std::int16_t>(analysisYears);
+    m.type("X");
+    bool asked = false;
+    const std::string next = runReport(m.session, rentRollLike(), [&](ReportFramework& report) {
+      selectYears(report);
+      asked = true;
+      return std::string("LRRPTRR1");
+    });
+    EXPECT_EQ(next, rentRollLike().exit_program) << analysisYears;
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(m.row(12), centred("THERE IS NO ANALYSIS YEAR TO REPORT ON"));
+    EXPECT_EQ(m.row(13), centred("Mend the term of the analysis in the Building Prologue."));
+    EXPECT_EQ(m.keyboard.remaining(), 0U);
   }
 }
 

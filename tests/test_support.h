@@ -50,6 +50,17 @@ struct TestDrives : MemoryDrives {
   // Every write to this file fails, record writes and replacements alike; "" for none.
   std::string failWritesTo;
   int failureNumber = dos::kDiskFull;
+  // Every read of this file fails with a media error (72); "" for none.
+  std::string failReadsOf;
+
+  Bytes readFile(std::string_view name) const override {
+    if (name == failReadsOf) throw DosError(dos::kMediaError, "read " + std::string(name));
+    return MemoryDrives::readFile(name);
+  }
+  Bytes readAt(std::string_view name, std::uint64_t offset, std::size_t length) const override {
+    if (name == failReadsOf) throw DosError(dos::kMediaError, "read " + std::string(name));
+    return MemoryDrives::readAt(name, offset, length);
+  }
 
   void replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) override {
     if (name == failReplaceOf || name == failWritesTo) throw DosError(failureNumber, "replace " + std::string(name));
@@ -59,7 +70,7 @@ struct TestDrives : MemoryDrives {
     if (name == failWritesTo) throw DosError(failureNumber, "write " + std::string(name));
     MemoryDrives::writeAt(name, offset, bytes);
   }
-  // Writes through an open file of failWritesTo fail too.
+  // Writes through an open file of failWritesTo, and reads of failReadsOf, fail too.
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) override {
     return std::make_unique<FailingOpenFile>(*this, MemoryDrives::open(name, mode));
   }
@@ -71,6 +82,7 @@ struct TestDrives : MemoryDrives {
         : OpenFile(file->name()), drives_(drives), file_(std::move(file)) {}
     std::uint64_t length() const override { return file_->length(); }
     std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+      if (name() == drives_.failReadsOf) throw DosError(dos::kMediaError, "read " + name());
       return file_->readAt(offset, into);
     }
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {

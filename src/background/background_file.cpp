@@ -93,13 +93,18 @@ void loadProject(Session& session) {
   const std::string name = fileName(session.state);
   const std::unique_ptr<OpenFile> file = session.drives().open(name, OpenMode::EXISTING);
   if (file->length() < kFileBytes) throw DosError(dos::kInputPastEnd, name);
+  // The whole image is read before the store is touched, so that a failed
+  // read leaves the project in the store as it was.
+  const Bytes image = file->readAt(0, static_cast<std::size_t>(kFileBytes));
+  file->close();
+  if (image.size() < kFileBytes) throw DosError(dos::kInputPastEnd, name);
 
   for (const RecordScheme& scheme : {kMainImageRecords, kSortListRecords}) {
     for (int record = scheme.first; record <= scheme.last; ++record) {
-      session.store.loadRecord(*file, record, scheme.length, scheme.storeOffset(record));
+      const auto from = image.begin() + static_cast<std::ptrdiff_t>(scheme.fileOffset(record));
+      std::copy(from, from + scheme.length, session.store.bytes(scheme.storeOffset(record), scheme.length).begin());
     }
   }
-  file->close();
 
   SharedState& state = session.state;
   session.store.getInts(store_map::kProjectHeader.offset, state.project_header);

@@ -56,7 +56,7 @@ Bytes imageOf(const ResidentStore& store);
 // Reads records 0..4 (10240 bytes) and 64..66 (800 bytes) into the store,
 // then project_header, tenant_order 1..400 and tenant_directory from the
 // store into the shared state. A missing file is error 53 and a file shorter
-// than 53600 bytes error 62, both before the store is touched.
+// than 53600 bytes error 62; any failure comes before the store is touched.
 void loadProject(Session& session);
 
 // Copies project_header, tenant_order 1..400 and tenant_directory from the

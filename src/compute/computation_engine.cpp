@@ -258,7 +258,11 @@ class ComputationEngine {
 
   void computeTenant(int t) {
     const int first = state_.tenant_order[static_cast<std::size_t>(t)];
-    if (first < 1 || first > recordCount_) return;  // no record: skipped without a message
+    if (first < 1 || first > recordCount_) {
+      // No record of the file: the tenant is listed among those not computed.
+      reportError(t, 0, dos::kBadRecordNumber, step::kReading, ComputationPlace{});
+      return;
+    }
 
     TenantState& tenant = *tenant_;
     tenant.clear();

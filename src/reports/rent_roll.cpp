@@ -121,6 +121,7 @@ YearMonth askReportDate(ReportFramework& report) {
   if (date.month < 10) screen.printAt(kDateRow, kMonthField + 1, " ");
 
   const ValidYears years = validYears(session.state, date.month);
+  stopWithoutValidYears(report, years.first, years.last);
   screen.printAt(25, 5, formatTemplate(kYearInstruction, years.first, years.last));
   date.year = askWholeNumber(session, kYearField, kYearWidth, years.first, years.last);
   if (date.year < 100) screen.printAt(kDateRow, kYearField + 2, " ");

@@ -322,6 +322,19 @@ int lastAnalysisYear(SharedState& state) {
   return firstAnalysisYear(state) + std::clamp<int>(state.analysis_years(), 0, kMostAnalysisYears) - 1;
 }
 
+void stopWithoutValidYears(ReportFramework& report, int firstValid, int lastValid) {
+  if (firstValid <= lastValid) return;
+  Session& session = report.session();
+  Screen& screen = session.screen();
+  report.screenHeader();
+  screen.bell();
+  screen.printAt(12, 1, centred("THERE IS NO ANALYSIS YEAR TO REPORT ON"));
+  screen.printAt(13, 1, centred("Mend the term of the analysis in the Building Prologue."));
+  screen.printAt(25, 24, "[ANY KEY] = Return to Report Menu");
+  anyKeyWait(session);
+  throw ReportStopped();
+}
+
 YearChoice selectYears(ReportFramework& report, const YearSelectionLayout& layout) {
   SharedState& state = report.state();
   return selectYears(report, layout, firstAnalysisYear(state), lastAnalysisYear(state));
@@ -330,6 +343,7 @@ YearChoice selectYears(ReportFramework& report, const YearSelectionLayout& layou
 YearChoice selectYears(ReportFramework& report, const YearSelectionLayout& layout, int firstValid, int lastValid) {
   Session& session = report.session();
   Screen& screen = session.screen();
+  stopWithoutValidYears(report, firstValid, lastValid);
   if (layout.draw_screen) {
     report.screenHeader();
     report.instructionLine();

@@ -166,7 +166,12 @@ struct YearSelectionLayout {
 // The valid years: start_year + fiscal_year_flag to that + analysis_years - 1.
 int firstAnalysisYear(SharedState& state);
 int lastAnalysisYear(SharedState& state);
-// YearSelection over the valid years of the analysis, or over the given ones.
+// When no year lies between firstValid and lastValid (a damaged or unfinished
+// analysis term): the report says so and stops (ReportStopped) after a key,
+// rather than asking for a year that no entry can satisfy.
+void stopWithoutValidYears(ReportFramework& report, int firstValid, int lastValid);
+// YearSelection over the valid years of the analysis, or over the given ones;
+// none stops the report (stopWithoutValidYears).
 YearChoice selectYears(ReportFramework& report, const YearSelectionLayout& layout = {});
 YearChoice selectYears(ReportFramework& report, const YearSelectionLayout& layout, int firstValid, int lastValid);
 

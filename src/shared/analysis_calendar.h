@@ -14,6 +14,10 @@ namespace lr {
 using MonthIndex = int;
 
 inline constexpr int kAnalysisYearCount = 31;
+// The start years the building prologue takes (1980 to 2099), as the files
+// hold years: the calendar year minus 1900.
+inline constexpr int kFirstStartYear = 80;
+inline constexpr int kLastStartYear = 199;
 inline constexpr MonthIndex kLastAnalysisMonth = 372;
 
 // Slightly below 1/12 (the single nearest 1/12.01), so that the twelfth month

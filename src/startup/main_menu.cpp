@@ -14,6 +14,7 @@
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
+#include "startup/project_damage.h"
 #include "startup/project_names.h"
 
 namespace lr {
@@ -375,6 +376,33 @@ class MainMenu {
     return createProject();
   }
 
+  // A project that cannot be opened: the lines from row 21, column 7, a key,
+  // and the designator that was in force again.
+  void refuseProject(const std::vector<std::string>& lines) {
+    int row = 21;
+    for (const std::string& line : lines) screen_.printAt(row++, 7, line);
+    screen_.printAt(row, 7, "Press any key to continue...");
+    screen_.bell();
+    anyKeyWait(session_);
+    for (int r = 21; r <= 24; ++r) screen_.clearRow(r);
+    state_.project_designator = previousDesignator_;
+  }
+
+  // The contradictions of a loaded project, named before the user goes on;
+  // its files stay as they are.
+  void showDamage(const std::vector<std::string>& damage) {
+    for (int r = 21; r <= 24; ++r) screen_.clearRow(r);
+    screen_.printAt(21, 3, "Project " + state_.project_designator + " is damaged; its files are left as they are:");
+    screen_.printAt(22, 3, damage[0]);
+    if (damage.size() > 1) screen_.printAt(23, 3, damage[1]);
+    std::string more;
+    if (damage.size() > 2) more = "(and " + std::to_string(damage.size() - 2) + " more)  ";
+    screen_.printAt(24, 3, more + "Press any key to continue...");
+    screen_.bell();
+    anyKeyWait(session_);
+    for (int r = 21; r <= 24; ++r) screen_.clearRow(r);
+  }
+
   std::optional<Route> openExistingProject(std::uint64_t length) {
     if (background_file::isAcceptedLength(length)) return loadProject();
     if (length == background_file::kOldFormatBytes) {
@@ -395,8 +423,17 @@ class MainMenu {
     return std::nullopt;
   }
 
-  Route loadProject() {
-    background_file::loadProject(session_);
+  // Nothing when the background file could not be read: the selection goes on.
+  std::optional<Route> loadProject() {
+    try {
+      background_file::loadProject(session_);
+    } catch (const DosError& error) {
+      refuseProject({"The selected project cannot be read:", dosErrorText(error)});
+      return std::nullopt;
+    }
+    if (const std::vector<std::string> damage = projectDamage(state_, session_.drives()); !damage.empty()) {
+      showDamage(damage);
+    }
     state_.new_project_flag() = mode::EXISTING_PROJECT;
     state_.continuation_code() = mode::NO_CONTINUATION;
     previousDesignator_ = kNoProject;
@@ -423,6 +460,16 @@ class MainMenu {
   }
 
   Route createProject() {
+    if (freeSpace_ == kDriveUnavailable) {
+      // A drive that is gone has no room to measure: it is unavailable.
+      header();
+      screen_.bell();
+      screen_.printAt(17, 8, "The Data Drive is unavailable, so a new Project cannot be created on it.");
+      screen_.printAt(18, 8, "Press any key to return to Main Menu...");
+      anyKeyWait(session_);
+      state_.project_designator = kNoProject;
+      return goTo(Step::MainMenu);
+    }
     if (freeSpace_ <= kNewProjectSpace) {
       header();
       screen_.locate(17, 8);
