@@ -133,6 +133,12 @@ inline constexpr int kReservedAfterSalesVolumeBytes = 124;
 
 // Description record numbers of the mnemonic reference table.
 inline constexpr StoreArray<std::int16_t> kMnemonicDescriptionRecords{25810, 154};
+// Its slices, one per mnemonic category, in this order.
+inline constexpr StoreArray<std::int16_t> kAreaMeasureDescriptionRecords{25810, 10};
+inline constexpr StoreArray<std::int16_t> kGrowthRateDescriptionRecords{25830, 32};
+inline constexpr StoreArray<std::int16_t> kMarketRateDescriptionRecords{25894, 32};
+inline constexpr StoreArray<std::int16_t> kExpenseDescriptionRecords{25958, 50};
+inline constexpr StoreArray<std::int16_t> kGlobalRecoveryDescriptionRecords{26058, 30};
 
 // The six cash flow lines (CashFlowLineCode 1..6), 31 yearly singles each.
 inline constexpr StoreRecords<float> kCashFlowLineSeries{26118, 31, 6};
