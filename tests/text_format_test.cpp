@@ -254,6 +254,18 @@ TEST(TextFormatWholeField, AsTheTemplateWritesIt) {
   }
 }
 
+// A line of numbers separated by commas, each with the blanks around it: the
+// whole numbers read at once and every other form read as a number field.
+TEST(TextFormatReadNumberList, FieldsOfEveryForm) {
+  EXPECT_EQ(readNumberList("  1, 2,-3,  0,-0, 12.5,+4, .5,\t7 \r"),
+            (std::vector<double>{1, 2, -3, 0, 0, 12.5, 4, 0.5, 7}));
+  EXPECT_EQ(readNumberList("123456789012345,1234567890123456"),
+            (std::vector<double>{123456789012345.0, 1234567890123456.0}));
+  EXPECT_FALSE(std::signbit(readNumberList("-0")->front()));
+  for (const char* bad : {"", "1,", ",1", "1,,2", "- 5", "1 2", "x", "1,2x", "5-", "1E2"})
+    EXPECT_EQ(readNumberList(bad), std::nullopt) << bad;
+}
+
 TEST(TextFormatReadNumber, Table) {
   struct Case {
     const char* text;

@@ -125,7 +125,7 @@ bool matchesDosPattern(std::string_view fileName, std::string_view pattern) {
 
 std::string Drives::readText(std::string_view name) const {
   const Bytes bytes = readFile(name);
-  return std::string(bytes.begin(), bytes.end());
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 void Drives::replaceText(std::string_view name, std::string_view text) {

@@ -776,21 +776,25 @@ namespace {
 std::optional<double> decimalField(std::string_view text) {
   text = trimmedField(text);
   std::size_t i = 0;
+  const bool negative = i < text.size() && text[i] == '-';
   if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  // A whole number of up to 15 digits is exact as a double: it is read
+  // here, as readNumber would read it, without building its text anew.
+  constexpr std::size_t kExactDigits = 15;
   std::size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+  long long whole = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    if (digits < kExactDigits) whole = whole * 10 + (text[i] - '0');
+    ++i, ++digits;
+  }
+  bool fraction = false;
   if (i < text.size() && text[i] == '.') {
+    fraction = true;
     ++i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
   }
   if (digits == 0 || i != text.size()) return std::nullopt;
-  // A whole number of up to 15 digits is exact as a double: it is read
-  // here, as readNumber would read it, without building its text anew.
-  constexpr std::size_t kExactDigits = 15;
-  if (digits <= kExactDigits && text.find('.') == std::string_view::npos) {
-    const bool negative = text[0] == '-';
-    long long whole = 0;
-    for (std::size_t j = text[0] == '-' || text[0] == '+' ? 1 : 0; j < text.size(); ++j) whole = whole * 10 + (text[j] - '0');
+  if (!fraction && digits <= kExactDigits) {
     if (whole == 0) return 0.0;
     return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
   }
@@ -799,16 +803,47 @@ std::optional<double> decimalField(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+bool isFieldBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A field that is blanks, a "-" or none, up to 15 digits and blanks, up to
+// the comma that ends it (or the end of the line), read in one pass as
+// decimalField reads it: its value, and `at` moved to the comma or the end.
+// Nothing when the field is of any other form.
+std::optional<double> plainWholeField(std::string_view line, std::size_t& at) {
+  std::size_t i = at;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  const bool negative = i < line.size() && line[i] == '-';
+  if (negative) ++i;
+  const std::size_t first = i;
+  long long whole = 0;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - first < 15) whole = whole * 10 + (line[i++] - '0');
+  if (i == first) return std::nullopt;
+  while (i < line.size() && isFieldBlank(line[i])) ++i;
+  if (i < line.size() && line[i] != ',') return std::nullopt;
+  at = i;
+  if (whole == 0) return 0.0;
+  return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+}
+
+}  // namespace
+
 std::optional<std::vector<double>> readNumberList(std::string_view line) {
   std::vector<double> values;
   values.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
+  std::size_t at = 0;
   for (;;) {
-    const std::size_t comma = line.find(',');
-    const std::optional<double> value = decimalField(line.substr(0, comma));
-    if (!value) return std::nullopt;
+    std::optional<double> value = plainWholeField(line, at);
+    if (!value) {
+      const std::size_t comma = line.find(',', at);
+      value = decimalField(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
+      if (!value) return std::nullopt;
+      at = comma == std::string_view::npos ? line.size() : comma;
+    }
     values.push_back(*value);
-    if (comma == std::string_view::npos) return values;
-    line.remove_prefix(comma + 1);
+    if (at >= line.size()) return values;
+    ++at;  // past the comma
   }
 }
 
