@@ -1,13 +1,17 @@
 # Quick start: `make run` starts the system, `make test` runs every test.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+FUZZ_BUILD ?= build-fuzz
+# make fuzz: each fuzzer runs FUZZ_SECONDS, or FUZZ_RUNS inputs when that is set.
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?=
 WORKSPACE ?= workspace
 JOBS ?= $(shell nproc)
 # WERROR=ON makes compiler warnings fatal (continuous integration does so);
 # the sanitizer build always treats them as errors.
 WERROR ?= OFF
 
-.PHONY: all build run test sanitize clean
+.PHONY: all build run test sanitize fuzz clean
 
 all: build
 
@@ -34,5 +38,12 @@ sanitize:
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The fuzzers of fuzz/, one per reader of a stored file (see fuzz/README.md).
+fuzz:
+	@scripts/ensure-tools.sh --with-fuzz
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DLR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzzers
+	scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

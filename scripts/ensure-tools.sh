@@ -12,6 +12,15 @@ command -v ninja >/dev/null 2>&1 || need+=(ninja-build)
 if [ "${1:-}" = "--with-tmux" ]; then
   command -v tmux >/dev/null 2>&1 || need+=(tmux)
 fi
+if [ "${1:-}" = "--with-fuzz" ]; then
+  # clang with its libFuzzer and sanitizer runtimes: a fuzzer of nothing must link.
+  probe=$(mktemp -d)
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
+  if ! clang++ -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1; then
+    need+=(clang libclang-rt-dev)
+  fi
+  rm -rf "$probe"
+fi
 
 [ ${#need[@]} -eq 0 ] && exit 0
 
