@@ -318,6 +318,8 @@ class ReportFramework {
   int linesUsed() const { return linesUsed_; }
   void setLinesUsed(int lines) { linesUsed_ = lines; }
   int pageNumber() const { return pageNumber_; }
+  // A report that writes page tops of its own numbers its pages itself.
+  void setPageNumber(int page) { pageNumber_ = page; }
 
   // --- leaving
   // Closes all files: what was written so far stays.
