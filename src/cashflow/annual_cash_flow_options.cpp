@@ -197,7 +197,7 @@ class AnnualCashFlowOptions {
                     "For selection, enter 1 through " + std::to_string(tenants) + " " + std::string(glyph::kEnter));
     const std::string underscores = fillField(session_, kUnderscore, kNumberWidth);
     std::vector<int>& selected = choice_.selected_tenants;
-    for (int place = 0; static_cast<int>(selected.size()) < kMaxSelectedTenants; ++place) {
+    for (int place = 0; static_cast<int>(selected.size()) < kMaxProjectionTenants; ++place) {
       const int row = kGridFirstRow + place % kGridRows;
       const int column = kGridColumns[static_cast<std::size_t>(place / kGridRows)];
       const int field = column + static_cast<int>(kGridLabel.size());

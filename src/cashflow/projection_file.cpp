@@ -46,12 +46,6 @@ int wholeOf(float value) {
   return static_cast<int>(std::clamp<long long>(whole, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// A text for a quoted field: no double quote inside.
-std::string quotable(std::string text) {
-  std::replace(text.begin(), text.end(), '"', '\'');
-  return text;
-}
-
 int startMonthOf(SharedState& state) { return std::clamp<int>(state.start_month(), 1, 12); }
 
 ProjectionYears storeSeries(const ResidentStore& store, StoreArray<float> series) {
@@ -282,7 +276,7 @@ int minimumRentGroupCount(SharedState& state, const ProjectionChoice& choice) {
       return 0;
     case MinimumRentLineMode::TENANTS_SHOWN_SEPARATELY:
       if (choice.potential_rent_mode != PotentialRentMode::NO_POTENTIAL) return 1;
-      return std::min(static_cast<int>(choice.selected_tenants.size()), kMaxSelectedTenants);
+      return std::min(static_cast<int>(choice.selected_tenants.size()), kMaxProjectionTenants);
     case MinimumRentLineMode::PRIMARY_CLASS_GROUPS:
       return std::clamp<int>(state.primary_class_count(), 0, kMaxClassLines);
     case MinimumRentLineMode::SECONDARY_CLASS_GROUPS:
@@ -496,6 +490,84 @@ std::string projectionRecordLine(const ProjectionRecord& record, int firstYear, 
   }
   line += ",\"" + projectionLabel(record.label) + "\"\r\n";
   return line;
+}
+
+// ------------------------------------------------------- reading back
+
+namespace {
+
+// The text between the first pair of double quotes from `from` on, and the
+// position after it; nullopt when there is none.
+std::optional<std::pair<std::string, std::size_t>> quotedText(std::string_view line, std::size_t from) {
+  const std::size_t open = line.find('"', from);
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = line.find('"', open + 1);
+  if (close == std::string_view::npos) return std::nullopt;
+  return std::pair{std::string(line.substr(open + 1, close - open - 1)), close + 1};
+}
+
+[[noreturn]] void damagedLine(int lineNumber) {
+  throw DosError(dos::kInputPastEnd, "line " + std::to_string(lineNumber) + " of the projection file");
+}
+
+}  // namespace
+
+ProjectionFileContent readProjectionFile(std::string_view content) {
+  ProjectionFileContent file;
+  int lineNumber = 0;
+  bool header = true;
+  while (!content.empty()) {
+    const std::size_t end = content.find('\n');
+    const std::string_view line = trimmedField(content.substr(0, end));
+    content = end == std::string_view::npos ? std::string_view{} : content.substr(end + 1);
+    ++lineNumber;
+    if (line.empty() || line == "\x1a") continue;
+    const std::size_t quote = line.find('"');
+    if (quote == std::string_view::npos) damagedLine(lineNumber);
+    std::string_view numbers = trimmedField(line.substr(0, quote));
+    if (numbers.empty() || numbers.back() != ',') damagedLine(lineNumber);
+    numbers.remove_suffix(1);
+    const std::optional<std::vector<double>> values = readNumberList(numbers);
+    if (!values) damagedLine(lineNumber);
+    if (header) {
+      header = false;
+      const auto title = quotedText(line, quote);
+      const auto subtitle = title ? quotedText(line, title->second) : std::nullopt;
+      if (values->size() != 3 || !subtitle) damagedLine(lineNumber);
+      ProjectionHeader& h = file.header;
+      h.first_month = static_cast<int>((*values)[0]);
+      h.first_year = static_cast<int>((*values)[1]);
+      h.years = static_cast<int>((*values)[2]);
+      if (h.first_month < 1 || h.first_month > 12 || h.years < 1 || h.years > kAnalysisYearCount || h.first_year < 0 ||
+          h.first_year > 199) {
+        damagedLine(lineNumber);
+      }
+      h.title = title->first;
+      h.subtitle = subtitle->first;
+      continue;
+    }
+    const auto label = quotedText(line, quote);
+    if (!label || values->size() != static_cast<std::size_t>(file.header.years) + 1) damagedLine(lineNumber);
+    ProjectionLine record;
+    record.code = static_cast<int>((*values)[0]);
+    record.amounts.assign(values->begin() + 1, values->end());
+    record.label = projectionLabel(label->first);
+    file.lines.push_back(std::move(record));
+  }
+  if (header) damagedLine(lineNumber + 1);
+  return file;
+}
+
+std::string projectionHeaderText(const ProjectionHeader& header) {
+  std::string title = header.title.empty() ? " " : header.title;
+  return formatTemplate("##_,###_,##_,", header.first_month, header.first_year, header.years) + '"' +
+         quotable(std::move(title)) + "\",\"" + quotable(header.subtitle) + "\"\r\n";
+}
+
+std::string projectionLineText(int code, const std::vector<double>& amounts, std::string_view label) {
+  std::string line = formatTemplate("####", code);
+  for (const double amount : amounts) appendAmount(line, amount);
+  return line + ",\"" + projectionLabel(label) + "\"\r\n";
 }
 
 std::string writeProjectionFile(Session& session, const ProjectionChoice& choice, ProjectionAccumulator& accumulator) {

@@ -61,7 +61,7 @@ enum class PotentialRentMode {
   LAG_VACANCY_DISPLAY = 2,  // "GROSS RENTS", "LESS LAG VACANCY"
 };
 
-inline constexpr int kMaxSelectedTenants = 20;
+inline constexpr int kMaxProjectionTenants = 20;
 inline constexpr int kProjectionLabelWidth = 18;
 
 // The labels the file uses.
@@ -198,5 +198,40 @@ std::string projectionRecordLine(const ProjectionRecord& record, int firstYear, 
 // (which holds what the options screen gathered), settles the potential
 // rents and replaces the projection file whole. Returns the file's name.
 std::string writeProjectionFile(Session& session, const ProjectionChoice& choice, ProjectionAccumulator& accumulator);
+
+// ------------------------------------------------------- reading back
+
+// The header of a projection file: first month, first year (calendar year
+// - 1900), number of years, title and subtitle.
+struct ProjectionHeader {
+  int first_month = 1;
+  int first_year = 0;
+  int years = 0;
+  std::string title;
+  std::string subtitle;
+};
+
+// A record read back: its code, one amount per year of the file, its label.
+struct ProjectionLine {
+  int code = 0;
+  std::vector<double> amounts;
+  std::string label;  // 18 characters
+};
+
+struct ProjectionFileContent {
+  ProjectionHeader header;
+  std::vector<ProjectionLine> lines;
+};
+
+// The whole content of a projection file. A header that is not one (a
+// month outside 1..12, years outside 1..31) or a record without its code,
+// its amounts for every year and its quoted label is error 62 naming the
+// line.
+ProjectionFileContent readProjectionFile(std::string_view content);
+
+// The header and a record line of a file written from amounts read back
+// (the consolidated projection file), each with its CR LF.
+std::string projectionHeaderText(const ProjectionHeader& header);
+std::string projectionLineText(int code, const std::vector<double>& amounts, std::string_view label);
 
 }  // namespace lr

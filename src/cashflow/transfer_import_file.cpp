@@ -8,8 +8,7 @@ namespace lr {
 
 std::string importHeaderLine(std::string_view title, int startYear, int startMonth, int months, int fiscalOffset,
                              const ImportHeaderLetters& letters) {
-  std::string padded(title);
-  std::replace(padded.begin(), padded.end(), '"', '\'');
+  std::string padded = quotable(std::string(title));
   padded.resize(36, ' ');
   const auto quoted = [](char letter) { return "\"" + std::string(1, letter) + "\""; };
   return "10,\"" + padded + "\"" +

@@ -559,8 +559,7 @@ std::string twoDecimalAmount(double amount) {
 std::string loanRow(int code, std::string_view label, const std::vector<double>& amounts) {
   std::string padded(label);
   padded.resize(18, ' ');
-  std::replace(padded.begin(), padded.end(), '"', '\'');
-  std::string line = formatTemplate("##", code) + ",\"" + padded + "\"";
+  std::string line = formatTemplate("##", code) + ",\"" + quotable(padded) + "\"";
   for (const double amount : amounts) line += "," + twoDecimalAmount(amount);
   return line + "\r\n";
 }

@@ -49,12 +49,6 @@ std::string label18(std::string text) {
   return text;
 }
 
-// A quoted text field never carries a double quote.
-std::string quotable(std::string text) {
-  std::replace(text.begin(), text.end(), '"', '\'');
-  return text;
-}
-
 float inputOf(const ResidentStore& store, int item, int element) {
   const std::optional<StoreArray<float>> slot = sm::noiInputSlot(item);
   return slot ? store.get((*slot)[element]) : 0.0f;

@@ -42,6 +42,20 @@ void ParticipationRecord::toStore(ResidentStore& store, int k) const {
   recordToStore(*this, store, store_map::kParticipations, store_map::kParticipationNames, k);
 }
 
+YieldParameters YieldParameters::fromStore(const ResidentStore& store) {
+  YieldParameters parameters;
+  for (int j = 0; j < kYieldParameterCount; ++j) {
+    parameters.values[static_cast<std::size_t>(j)] = store.get(store_map::kYieldParameters[j]);
+  }
+  return parameters;
+}
+
+void YieldParameters::toStore(ResidentStore& store) const {
+  for (int j = 0; j < kYieldParameterCount; ++j) {
+    store.put(store_map::kYieldParameters[j], values[static_cast<std::size_t>(j)]);
+  }
+}
+
 int dateYear(float date) { return value_codes::decodeYearMonth(date).year; }
 
 int dateMonth(float date) { return value_codes::decodeYearMonth(date).month; }

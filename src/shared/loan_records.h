@@ -100,6 +100,31 @@ struct ParticipationRecord {
   void toStore(ResidentStore& store, int k) const;
 };
 
+// The parameters of the yield analyses (store_map::kYieldParameters), which
+// the annual cash flow report reads for its reversion statistics.
+namespace yield_field {
+inline constexpr int kReversionBasis = 0;  // 0 following, 1 preceding, 2 calendar year following, 3 including
+inline constexpr int kCapRate = 1;         // percent; 0 stored means 10
+inline constexpr int kCostOfSales = 2;
+inline constexpr int kPriceBasis = 3;      // 0 NOI, 1 cash flow
+inline constexpr int kYieldInvestor = 4;
+inline constexpr int kEquityContributions = 5;   // three pairs: amount, date
+inline constexpr int kLenderContributions = 11;  // three pairs: amount, date
+inline constexpr int kPriceLessCapitalItems = 18;
+inline constexpr int kNoiGrossedByLagVacancy = 19;
+inline constexpr int kContributionPairs = 3;
+}  // namespace yield_field
+
+inline constexpr int kYieldParameterCount = 31;
+
+struct YieldParameters {
+  std::array<float, kYieldParameterCount> values{};
+  float operator[](int field) const { return values[static_cast<std::size_t>(field)]; }
+  float& operator[](int field) { return values[static_cast<std::size_t>(field)]; }
+  static YieldParameters fromStore(const ResidentStore& store);
+  void toStore(ResidentStore& store) const;
+};
+
 // The month and year of a stored date (the one year.month decoder), and its
 // analysis month index (year - start year) x 12 + month.
 int dateMonth(float date);

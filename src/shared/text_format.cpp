@@ -847,6 +847,11 @@ std::optional<std::vector<double>> readNumberList(std::string_view line) {
   }
 }
 
+std::string quotable(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return text;
+}
+
 std::string trimmedRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
   return text;

@@ -150,6 +150,10 @@ std::optional<std::vector<double>> readNumberList(std::string_view line);
 // and file lines.
 std::string blanks(int count);
 
+// A text for a quoted field of an output file: every double quote, which
+// would end the field early, written as a single quote.
+std::string quotable(std::string text);
+
 // A stored text with its trailing blanks cut; zero bytes (a text never
 // typed) count as blanks.
 std::string trimmedRight(std::string text);
