@@ -207,3 +207,178 @@ TEST(SpreadsheetCashFlowFile, FieldsAreNumbersAndQuotedLabels) {
 
 }  // namespace
 }  // namespace lr
+
+// ------------------------------------------------------------ annual cash flow report
+
+#include "cashflow/annual_cash_flow_lines.h"
+
+namespace lr {
+namespace {
+
+using namespace annual_cash_flow;
+
+TEST(AnnualCashFlowLines, NumberFormatsAndTheirThresholds) {
+  const NumberFormat& standard = standardFormat();
+  const NumberFormat& thousands = thousandsFormat();
+  EXPECT_EQ(amountText(1234999.0, thousands, false), "  1,234 ");  // truncated, not rounded
+  EXPECT_EQ(amountText(-500.0, thousands, false), "      0 ");
+  EXPECT_EQ(amountText(-500.0, thousands, true), "   -    ");
+  EXPECT_EQ(amountText(-1500.0, thousands, false), "(     1)");
+  EXPECT_EQ(amountText(0.0, standard, true), "     -     ");
+  EXPECT_EQ(amountText(123456789.0, standard, false), " 123456789 ");
+  EXPECT_EQ(amountText(10000000000.0, standard, false), "  OVERFLOW ");
+  EXPECT_EQ(amountText(-12345678.0, standard, false), "( 12345678)");
+  EXPECT_EQ(amountText(-1000000000.0, standard, false), " -OVERFLOW ");
+  EXPECT_EQ(amountText(-2500.0, standard, false), "(    2,500)");
+  EXPECT_EQ(amountText(1234567.0, thousands, false, false), "1234567 ");  // sales volume: never divided
+}
+
+TEST(AnnualCashFlowLines, SalesPriceAndNetPresentValue) {
+  // NOI 100,000 capitalized at 10 % with 2 % cost of sales: 980,000.
+  CashFlowSeries series;
+  series.noi = {50000, 100000};
+  series.cf = series.noi;
+  series.lag_vacancy = {0, 0};
+  series.sales_price = {0, 0};
+  Reversion reversion;
+  reversion.cap_rate = 10.0;
+  reversion.cost_of_sales = 2.0;
+  addSalesPrices(series, reversion);
+  EXPECT_DOUBLE_EQ(series.sales_price[0], 980000.0);
+  EXPECT_EQ(series.sales_price[1], 0.0);  // following: the last year has none
+  // At 10 % end of period: 50,000 twice and 980,000 at year 2.
+  EXPECT_NEAR(netPresentValue({50000, 50000}, 2, 980000, 10.0), 896694.21, 0.005);
+}
+
+TEST(AnnualCashFlowLines, DebtServiceSlotsFromTheLoanFile) {
+  std::vector<LoanFileRow> rows{{20, "BANK-DS:I", std::vector<double>(24, 100.0)},
+                                {22, "BANK-DS:P", std::vector<double>(24, 50.0)},
+                                {30, "BANK LOAN         ", {}},
+                                {10, "EQUITY PARTNER    ", std::vector<double>(24, 10.0)}};
+  for (int m = 1; m <= 24; ++m) rows[2].amounts.push_back(10000.0 - 50.0 * m);
+  const DebtService debt = debtService(rows, 1, AnalysisCalendar{95, 1, false});
+  ASSERT_EQ(debt.names.size(), 2u);
+  EXPECT_EQ(debt.names[0], "BANK LOAN         ");
+  EXPECT_EQ(debt.amounts[0][0], 1800.0);
+  EXPECT_EQ(debt.amounts[1][1], 120.0);
+  EXPECT_EQ(debt.balances[0], 9400.0);
+  EXPECT_EQ(debt.balances[1], 8800.0);
+}
+
+struct AnnualProject {
+  test::TestMachine m;
+  AnnualProject() {
+    SharedState& state = m.session.state;
+    state.project_designator = "AB12";
+    state.start_year() = 95;
+    state.start_month() = 1;
+    state.analysis_years() = 2;
+    state.fiscal_year_flag() = 0;
+    state.show_designator() = 0;
+    state.show_revision() = 0;
+    state.show_date_time() = 0;
+    state.use_form_feed() = 0;
+    state.columns_per_page = 10;
+    m.drives.replaceText("C:AB12.KYV", crlfLines({" 1, 95, 2,\"SUNSET PLAZA\",\"PRO FORMA ANALYSIS\"",
+                                                  "1840, 100000, 110000,\"ALL TENANTS       \"",
+                                                  "2130, 5000, 5500,\"CAM               \"",
+                                                  "2380, 1000, 0,\"OVERAGE RENT      \"",
+                                                  "2440, 2000, 2200,\"VACANCY ALLOWANCE \"",
+                                                  "2505, 300, 320,\"SALES VOLUME (000)\"",
+                                                  "2640, 500, 500,\"PARKING           \"",
+                                                  "2820, 20000, 21000,\"TAXES             \"",
+                                                  "3090, 3000, 0,\"ALTERATIONS       \""}));
+  }
+};
+
+const std::string kUnder = std::string(19, ' ') + "---------- ---------- ";
+
+TEST(AnnualCashFlowReport, StatementOfTwoYearsToTheReportFileAndTheSummary) {
+  AnnualProject p;
+  // No reversion statistics; All Correct; to the report file, standard format.
+  p.m.type("{ENTER}{ENTER}{UP}{UP}{ENTER}{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(p.m.runProgram("LRRPTCF5"), "LRMENU40");
+  std::vector<std::string> lines{
+      "", "", "", std::string(15, ' ') + "SUNSET PLAZA", std::string(10, ' ') + "ANNUAL CASH FLOW REPORT",
+      std::string(6, ' ') + "BEGINNING  1/1/95 FOR  2 YEARS", "", "", "",
+      std::string(19, ' ') + "  CY1995     CY1996   ", "",
+      "INCOME", "------", "MINIMUM RENT:",
+      "ALL TENANTS           100,000    110,000 ", kUnder,
+      "TOTAL MINIMUM RENT    100,000    110,000 ", "",
+      "RECOVERIES:", "CAM                     5,000      5,500 ", kUnder,
+      "TOTAL RECOVERIES        5,000      5,500 ", "", "",
+      "OVERAGE RENT            1,000          0 ", "",
+      "SALES VOLUME (000)        300        320 ", kUnder,
+      "GROSS RENTAL", " INCOME               106,000    115,500 ",
+      "VACANCY ALLOWANCE  (    2,000)(    2,200)",
+      "PARKING                   500        500 ", kUnder,
+      "TOTAL INCOME          104,500    113,800 ", "",
+      "EXPENSES", "--------", "TAXES                  20,000     21,000 ", kUnder,
+      "TOTAL EXPENSES         20,000     21,000 ", kUnder,
+      "NET OPERATING", " INCOME                84,500     92,800 ", "",
+      "ALTERATIONS             3,000          0 ", kUnder,
+      "CASH FLOW              81,500     92,800 "};
+  lines.resize(66);
+  EXPECT_EQ(p.m.drives.readText("C:AB12ACF.LRR"), crlfLines(lines));
+  EXPECT_EQ(p.m.drives.readText("C:AB12.PRN"),
+            crlfLines({"10,\"EGI               \", 104500, 113800", "20,\"NET OPERATING INC \", 84500, 92800",
+                       "30,\"CASH FLOW         \", 81500, 92800", "40,\"NET CASH FLOW     \", 81500, 92800"}));
+}
+
+TEST(AnnualCashFlowReport, DebtServiceReversionAndLeveragedPresentValue) {
+  AnnualProject p;
+  SharedState& state = p.m.session.state;
+  p.m.drives.replaceText("C:AB12FLX.TBL", transferWindowLine({24, 95, 1}) + "1  0\r\n");
+  std::string interest = "20,\"BANK-DS:I         \"", principal = "22,\"BANK-DS:P         \"",
+              balance = "30,\"BANK LOAN         \"";
+  for (int m = 1; m <= 24; ++m) {
+    interest += ", 100.00";
+    principal += ", 50.00";
+    balance += ", " + std::to_string(10000 - 50 * m) + ".00";
+  }
+  p.m.drives.replaceText("C:AB12FLX.LPR", crlfLines({interest, principal, balance}));
+  YieldParameters yield;
+  yield[yield_field::kCapRate] = 10.0f;
+  yield[yield_field::kCostOfSales] = 2.0f;
+  yield.toStore(p.m.session.store);
+  // Debt service and reversion, 10 % discount rate; All Correct; file, standard.
+  p.m.type("{UP}{ENTER}{UP}{ENTER}10{ENTER}{ENTER}{UP}{UP}{ENTER}{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(p.m.runProgram("LRRPTCF5"), "LRMENU40") << p.m.dump();
+  const std::string report = p.m.drives.readText("C:AB12ACF.LRR");
+  // The sales price of 1995 capitalizes 1996's NOI: 92,800 / 10 % less 2 %;
+  // the leveraged NPV of 1995 discounts the net cash flow 79,700 and the
+  // sales price less the debt balance 9,400.
+  for (const std::string& line : {std::string("BANK LOAN               1,800      1,800 "),
+                                  std::string("NET CASH FLOW          79,700     91,000 "),
+                                  std::string("SALES PRICE           909,440      -     "),
+                                  std::string("DEBT BALANCES           9,400      8,800 "),
+                                  std::string("NPV(lev) @ 10.00%     890,673      -     ")}) {
+    EXPECT_NE(report.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << report;
+  }
+  EXPECT_NE(p.m.drives.readText("C:AB12.PRN").find("40,\"NET CASH FLOW     \", 79700, 91000"), std::string::npos);
+  (void)state;
+}
+
+TEST(AnnualCashFlowReport, ConsolidationAsksNothingAndUsesThePseudoDesignator) {
+  AnnualProject p;
+  p.m.drives.replaceText("C:CONS.KYV", p.m.drives.readText("C:AB12.KYV"));
+  p.m.session.state.caller_code() = mode::CONSOLIDATED_CASH_FLOW;
+  p.m.session.store.putText(kPseudoDesignatorOffset, "CONS", 4);
+  // Thousands on the file: 11 x 10 / 8 = 13 columns.
+  p.m.type("{UP}{UP}{ENTER}{DOWN}{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(p.m.runProgram("LRRPTCF5"), "LRMENU40");
+  const std::string report = p.m.drives.readText("C:CONSACF.LRR");
+  EXPECT_NE(report.find("ANNUAL CASH FLOW REPORT (000'S)"), std::string::npos);
+  EXPECT_NE(report.find("\r\nALL TENANTS            100     110 \r\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("\r\nSALES VOLUME           300     320 \r\n"), std::string::npos);
+  EXPECT_TRUE(p.m.drives.exists("C:CONS.PRN"));
+}
+
+TEST(AnnualCashFlowReport, DiscountRateOfMinusHundredIsRefused) {
+  AnnualProject p;
+  p.m.type("{UP}{ENTER}-100{ENTER}-99{ENTER}{ENTER}{F10}");
+  EXPECT_EQ(p.m.runProgram("LRRPTCF5"), "LRMENU40");
+}
+
+}  // namespace
+}  // namespace lr

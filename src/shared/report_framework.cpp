@@ -121,6 +121,11 @@ void ReportFramework::armStopKey() {
 
 // --- question screens
 
+std::string ReportFramework::outputFileName() const {
+  if (settings_.file_designator.empty()) return reportFileName(session_.state, settings_.code);
+  return session_.state.data_drive + settings_.file_designator + settings_.code + ".LRR";
+}
+
 void ReportFramework::screenHeader() {
   int column = settings_.title_column;
   if (column <= 0) column = std::max(1, (Screen::kColumns - static_cast<int>(settings_.title.size())) / 2 + 1);
@@ -154,7 +159,7 @@ ReportDestination ReportFramework::chooseDestination(const std::function<void(Re
   for (;;) {
     screenHeader();
     instructionLine();
-    screen.printAt(layout.first_row, layout.column, layout.file_entry + reportFileName(state(), settings_.code));
+    screen.printAt(layout.first_row, layout.column, layout.file_entry + outputFileName());
     screen.printAt(layout.first_row + 1, layout.column, layout.printer_entry);
     screen.printAt(layout.first_row + 2, layout.column, layout.screen_entry);
     int lastRow = layout.first_row + 2;
@@ -181,7 +186,7 @@ void ReportFramework::openDestination(ReportDestination destination) {
   destination_ = destination;
   switch (destination) {
     case ReportDestination::FILE: {
-      outputName_ = reportFileName(state(), settings_.code);
+      outputName_ = outputFileName();
       const int row = layout.file_message_row;
       screen.printAt(row, layout.file_message_column, layout.file_message_first);
       screen.printAt(row + 1, layout.file_message_column, layout.file_message_second);

@@ -202,6 +202,8 @@ struct HeadingLine {
 // the column headings when the report moves to another table).
 struct ReportSettings {
   std::string code;           // ReportCode, naming the report file
+  // The designator the report file is named after; empty: project_designator.
+  std::string file_designator;
   std::string title;          // the screen title of the question screens
   int title_row = 2;
   int title_column = 0;       // 0: centred on the screen
@@ -282,6 +284,8 @@ class ReportFramework {
   ReportDestination destination() const { return destination_; }
   bool toPrinter() const { return destination_ == ReportDestination::PRINTER; }
   bool toScreen() const { return destination_ == ReportDestination::SCREEN; }
+  // The report file: data_drive + the designator + code + ".LRR".
+  std::string outputFileName() const;
   // "C:AB12RRL.LRR", "LPT1:" or "SCRN:".
   const std::string& outputName() const { return outputName_; }
   int pageLength() const { return pageLength_; }
