@@ -9,7 +9,7 @@
 #include "cashflow/projection_file.h"
 #include "compute/loan_engine.h"
 #include "compute/transfer_status_file.h"
-#include "reports/report_framework.h"
+#include "shared/report_framework.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
