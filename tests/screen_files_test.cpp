@@ -49,10 +49,10 @@ TEST(ScreenFiles, ShippedFilesHoldEveryMappedRecord) {
   EXPECT_EQ(shipped().image.size(), highestMappedRecord(ScreenFileKind::IMAGE) * 1520u);
   EXPECT_EQ(shipped().fields.size(), highestMappedRecord(ScreenFileKind::FIELDS) * 520u);
   EXPECT_EQ(shipped().help.size(), highestMappedRecord(ScreenFileKind::HELP) * 1520u);
-  // Pages not written yet ship blank (image 3, help page 4, field table 3).
-  EXPECT_EQ(slice(shipped().image, 2 * 1520, 1520), std::string(1520, ' '));
-  EXPECT_EQ(slice(shipped().help, 3 * 1520, 1520), std::string(1520, ' '));
-  EXPECT_EQ(slice(shipped().fields, 2 * 520, 520), std::string(520, '\0'));
+  // Pages not written yet ship blank (image 26, help page 34, field table 31).
+  EXPECT_EQ(slice(shipped().image, 25 * 1520, 1520), std::string(1520, ' '));
+  EXPECT_EQ(slice(shipped().help, 33 * 1520, 1520), std::string(1520, ' '));
+  EXPECT_EQ(slice(shipped().fields, 30 * 520, 520), std::string(520, '\0'));
 }
 
 TEST(ScreenFiles, SamplePageFieldTableBytes) {

@@ -213,9 +213,9 @@ TEST_F(TenantProgramTest, CreatesATenantByDirectInput) {
       // Minimum rent, five lease years ending in June 92..96; the third a
       // market rate reference; a final growth of 4%.
       "1000{ENTER}1100{ENTER}{F1}{DOWN}{ENTER}1300{ENTER}1400{ENTER}4{ENTER}{PGDN}"
-      // Free rent, the retail pages (sales, breakpoints, overage,
-      // recaptures), alterations and commissions: nothing.
-      "{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}"
+      // Free rent, Lease Recoveries, the retail pages (sales, breakpoints,
+      // overage, recaptures), alterations and commissions: nothing.
+      "{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}{PGDN}"
       // Option/renewal page: expire; no assumptions report; Return to Main Menu.
       "{DOWN}{DOWN}{ENTER}{DOWN}{ENTER}" +
       toMenuRow(18) + "{ENTER}";

@@ -33,7 +33,7 @@ const std::array<TenantPageRow, 17> kTenantPageSequence{{
     {TenantPage::BACKGROUND, "Tenant Background Data", kBase, always, true},
     {TenantPage::MINIMUM_RENT, "Tenant Minimum Rent Data", kBase, always, true},
     {TenantPage::FREE_RENT, "Tenant Free Rent Data", kBase, always, true},
-    {TenantPage::RECOVERIES, "Lease Recoveries", kBase, always, false},
+    {TenantPage::RECOVERIES, "Lease Recoveries", kBase, always, true},
     {TenantPage::SALES_VOLUME, "Retail Tenant Sales Volume Data", kBase, retail, true},
     {TenantPage::BREAKPOINTS, "Retail Tenant Breakpoint Data", kBase, retailSalesNotByCategories, true},
     {TenantPage::OVERAGE, "Retail Tenant Overage Data", kBase, retail, true},
@@ -45,7 +45,7 @@ const std::array<TenantPageRow, 17> kTenantPageSequence{{
     {TenantPage::RENEWAL_RENT, "Tenant Renewal Rent Parameters", kRenewal, always, true},
     {TenantPage::RENEWAL_SALES, "Renewal Sales Volume Reestablishment", kRenewal, retail, true},
     {TenantPage::RENEWAL_FREE_RENT, "Tenant Free Rent Data", kRenewal, renewalFreeRent, true},
-    {TenantPage::RENEWAL_RECOVERIES, "Lease Recoveries", kRenewal, always, false},
+    {TenantPage::RENEWAL_RECOVERIES, "Lease Recoveries", kRenewal, always, true},
     {TenantPage::RENEWAL_ALTERATIONS_COMMISSIONS, "Lease Alt & Comm", kRenewal, always, true},
 }};
 
@@ -133,6 +133,9 @@ TenantPagesOutcome runTenantPages(TenantInput& input, TenantPage first) {
         break;
       case TenantPage::LEASE_PV_EXPENSES:
         move = showLeasePresentValuePage(input);
+      case TenantPage::RECOVERIES:
+      case TenantPage::RENEWAL_RECOVERIES:
+        move = showRecoveriesPage(input, pageRow(page).kind);
         break;
       case TenantPage::OPTION_RENEWAL:
         move = showOptionRenewalPage(input);

@@ -152,5 +152,7 @@ PageMove showOptionRenewalPage(TenantInput& input);
 PageMove showRenewalTermPage(TenantInput& input);
 PageMove showRenewalRentPage(TenantInput& input);
 PageMove showRenewalSalesPage(TenantInput& input);
+// Lease Recoveries of the base lease or of the renewals, with the method pages.
+PageMove showRecoveriesPage(TenantInput& input, RecordKind kind);
 
 }  // namespace lr
