@@ -24,29 +24,8 @@ RecoveryBlock blockOf(std::initializer_list<float> values) {
 // Keys from the method selection's first box (CPI) to the box of a method.
 std::string toMethod(RecoveryMethod method) { return test::repeat("{DOWN}", static_cast<int>(method) - 1); }
 
-class TenantRecoveryPagesTest : public ::testing::Test {
+class TenantRecoveryPagesTest : public test::TenantPagesFixture {
  protected:
-  test::TestMachine m;
-  SharedState& state = m.session.state;
-  TenantProgramSettings settings;
-  TenantEntryState entry;
-  TenantRecord record;
-  std::optional<ScreenPageEngine> engine;
-
-  TenantRecoveryPagesTest() {
-    test::installScreenFiles(m);
-    test::setTenantProject(state);
-    state.entry_mode() = mode::UPDATE_ENTRY;
-    entry.menu_choice = TenantMenuChoice::UPDATE;
-    entry.current_tenant = 1;
-    record.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
-    record.setName("BAKERY");
-    record.setLeaseBegin({90, 1});
-    record.setLeaseEnd({94, 12});
-    record.setLeaseSingle(lease_single::kSquareFootage, 1000.0f);
-    engine.emplace(m.session);
-  }
-
   void marketRates(std::initializer_list<const char*> names) {
     int k = 0;
     for (const char* name : names) m.session.store.put(store_map::kMarketRateNames.name(++k), name);

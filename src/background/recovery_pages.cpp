@@ -89,6 +89,7 @@ RecoveryPageExit MethodPage::show() {
   engine().setCurrentField(1);
   for (;;) {
     const PageResult result = engine().run();
+    if (const auto exit = recoveryPageExitOf(result.action)) return *exit;
     switch (result.action) {
       case PageAction::ENTERED: {
         std::optional<int> next;
@@ -118,16 +119,6 @@ RecoveryPageExit MethodPage::show() {
         }
         break;
       }
-      case PageAction::PAGE_DOWN:
-        return RecoveryPageExit::PAGE_DOWN;
-      case PageAction::PAGE_UP:
-        return RecoveryPageExit::PAGE_UP;
-      case PageAction::HOME:
-        return RecoveryPageExit::HOME;
-      case PageAction::END:
-        return RecoveryPageExit::END;
-      case PageAction::ESCAPE:
-        return RecoveryPageExit::ESCAPE;
       case PageAction::INSERT:
         insertAt(result.field);
         showValues();
@@ -294,6 +285,23 @@ RecoveryPageExit showRecoveryMethodPage(RecoveryPageSetting& setting, RecoveryMe
       return RecoveryPageExit::ESCAPE;  // each program draws its own
   }
   return page->show();
+}
+
+std::optional<RecoveryPageExit> recoveryPageExitOf(PageAction action) {
+  switch (action) {
+    case PageAction::PAGE_DOWN:
+      return RecoveryPageExit::PAGE_DOWN;
+    case PageAction::PAGE_UP:
+      return RecoveryPageExit::PAGE_UP;
+    case PageAction::HOME:
+      return RecoveryPageExit::HOME;
+    case PageAction::END:
+      return RecoveryPageExit::END;
+    case PageAction::ESCAPE:
+      return RecoveryPageExit::ESCAPE;
+    default:
+      return std::nullopt;
+  }
 }
 
 // ------------------------------------------------------------ method selection

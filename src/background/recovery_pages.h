@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "shared/recovery_block.h"
@@ -63,6 +64,9 @@ struct EditedRecovery {
 };
 
 enum class RecoveryPageExit { PAGE_DOWN, PAGE_UP, HOME, END, ESCAPE };
+// The exit a page-leaving action of the engine asks for; nullopt for the
+// other actions.
+std::optional<RecoveryPageExit> recoveryPageExitOf(PageAction action);
 
 // Shows the page of a method (any but the global escalation) and reads its
 // fields until it is left. With entry_mode FIRST_ENTRY the block starts

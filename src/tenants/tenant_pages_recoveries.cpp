@@ -273,29 +273,14 @@ class RecoveryListPage {
     showValue();
     for (;;) {
       const PageResult result = engine.run();
-      switch (result.action) {
-        case PageAction::ENTERED:
-          if (result.entry_kind == EntryKind::REFERENCE) {
-            recovery.block.setValue(2, static_cast<float>(result.reference));
-            recovery.block.setValue(1, 1.0f);
-            recovery.name = session_.store.get(store_map::kGlobalRecoveryReferenceNames.name(result.reference));
-            engine.clearRequired(1);
-          }
-          showValue();
-          break;
-        case PageAction::PAGE_DOWN:
-          return RecoveryPageExit::PAGE_DOWN;
-        case PageAction::PAGE_UP:
-          return RecoveryPageExit::PAGE_UP;
-        case PageAction::HOME:
-          return RecoveryPageExit::HOME;
-        case PageAction::END:
-          return RecoveryPageExit::END;
-        case PageAction::ESCAPE:
-          return RecoveryPageExit::ESCAPE;
-        default:
-          break;
+      if (const auto exit = recoveryPageExitOf(result.action)) return *exit;
+      if (result.action == PageAction::ENTERED && result.entry_kind == EntryKind::REFERENCE) {
+        recovery.block.setValue(2, static_cast<float>(result.reference));
+        recovery.block.setValue(1, 1.0f);
+        recovery.name = session_.store.get(store_map::kGlobalRecoveryReferenceNames.name(result.reference));
+        engine.clearRequired(1);
       }
+      showValue();
     }
   }
 
