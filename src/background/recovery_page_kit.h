@@ -27,6 +27,7 @@ struct PageLayout {
   int fields = 0;
   int cost_center_field = 0;  // 0: none
   int name_field = 0;         // 0: none
+  int help_page = 0;          // 0: the method's own
 };
 
 class MethodPage {

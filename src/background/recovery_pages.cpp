@@ -71,7 +71,8 @@ PageParameters MethodPage::parameters() const {
   p.table_record_count = layout_.table_records;
   int n = 0;
   if (setting_.general_help_page != 0) p.help_pages[static_cast<std::size_t>(n++)] = setting_.general_help_page;
-  p.help_pages[static_cast<std::size_t>(n)] = recovery_screens::methodHelpPage(method_);
+  p.help_pages[static_cast<std::size_t>(n)] =
+      layout_.help_page != 0 ? layout_.help_page : recovery_screens::methodHelpPage(method_);
   return p;
 }
 

@@ -17,30 +17,12 @@ using recovery_methods::RecoveryTerm;
 
 constexpr int kMostCostCenters = 20;
 
-// A whole number first..last read from a block; anything else is a damaged
-// block (error 9).
-int checkedNumber(float value, int first, int last, const char* what) {
-  if (!std::isfinite(value) || value != std::floor(value) || value < static_cast<float>(first) ||
-      value > static_cast<float>(last))
-    throw DosError(kSubscriptError, std::string(what) + " of a recovery block");
-  return static_cast<int>(value);
-}
-
 RecoveryMethod checkedMethod(const RecoveryBlock& block) {
-  return static_cast<RecoveryMethod>(checkedNumber(block.value(0), 1, kRecoveryMethods, "method"));
+  return static_cast<RecoveryMethod>(checkedBlockNumber(block.value(0), 1, kRecoveryMethods, "method"));
 }
 
 int checkedCostCenter(const RecoveryBlock& block) {
-  return checkedNumber(block.value(RecoveryBlock::kCostCenter), 0, kMostCostCenters, "cost center");
-}
-
-int heldGlobalCount(int count) { return std::clamp(count, 0, kMostGlobalRecoveries); }
-
-// A global recovery named by a block: one of the project's 1..globals.
-int checkedGlobal(float value, int globals, const char* what) {
-  const int g = checkedNumber(value, 1, kMostGlobalRecoveries, what);
-  if (g > globals) throw DosError(kSubscriptError, std::string(what) + " not held by the project");
-  return g;
+  return checkedBlockNumber(block.value(RecoveryBlock::kCostCenter), 0, kMostCostCenters, "cost center");
 }
 
 class TermRecoveries {
@@ -60,8 +42,8 @@ class TermRecoveries {
       const RecoveryBlock block = tc_.record.recovery(kind, k);
       tc_.beginRecovery(k, block.methodNumber(), 0);
       if (checkedMethod(block) == RecoveryMethod::GLOBAL_ESCALATION) {
-        const int globals = heldGlobalCount(tc_.state().global_recovery_count());
-        const int g = checkedGlobal(block.value(2), globals, "global recovery");
+        const int globals = std::clamp<int>(tc_.state().global_recovery_count(), 0, kMostGlobalRecoveries);
+        const int g = checkedGlobalRecovery(block.value(2), globals, "global recovery");
         for (const int component : globalRecoveryComponents(tc_.store(), g, globals)) {
           computeAndPost(k, globalRecoveryBlock(tc_.store(), component),
                          RecoveryIdentifier::globalRecovery(component).value, component);
@@ -149,41 +131,6 @@ class TermRecoveries {
 };
 
 }  // namespace
-
-std::vector<int> globalRecoveryComponents(const ResidentStore& store, int g, int globalCount) {
-  const int globals = heldGlobalCount(globalCount);
-  auto isGroup = [&store](int n) {
-    return globalRecoveryBlock(store, n).methodNumber() == static_cast<int>(RecoveryMethod::GLOBAL_ESCALATION);
-  };
-  auto members = [&](int group) {
-    const RecoveryBlock block = globalRecoveryBlock(store, group);
-    const int n = checkedNumber(block.value(1), 0, kMostGroupMembers, "group size");
-    std::vector<int> numbers;
-    for (int i = 1; i <= n; ++i) {
-      numbers.push_back(checkedGlobal(block.value(1 + i), globals, "group member"));
-    }
-    return numbers;
-  };
-
-  std::vector<int> components;
-  auto add = [&components](int n) {
-    if (static_cast<int>(components.size()) < kMostGlobalComponents) components.push_back(n);
-  };
-  if (!isGroup(g)) {
-    add(g);
-    return components;
-  }
-  for (const int m : members(g)) {
-    if (!isGroup(m)) {
-      add(m);
-      continue;
-    }
-    for (const int inner : members(m)) {
-      if (!isGroup(inner)) add(inner);
-    }
-  }
-  return components;
-}
 
 float annualAmountAtTermEnd(const RecoveryBlock& block, const MonthlyAmounts& amounts, MonthIndex first,
                             MonthIndex last) {

@@ -56,11 +56,4 @@ void computeTermRecoveries(LeaseRun& run, const LeaseTerm& term, const RecoveryS
 float annualAmountAtTermEnd(const RecoveryBlock& block, const MonthlyAmounts& amounts, MonthIndex first,
                             MonthIndex last);
 
-// The components of global recovery g, in order: g itself when its method
-// is not a global escalation, else its members, a member that is itself a
-// group giving its own members (groups one level further down are left
-// out). At most 15; further components are left out.
-inline constexpr int kMostGlobalComponents = 15;
-std::vector<int> globalRecoveryComponents(const ResidentStore& store, int g, int globalCount);
-
 }  // namespace lr

@@ -2,6 +2,7 @@
 #include "shared/recovery_block.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/dos_error.h"
 #include "shared/codec.h"
@@ -77,6 +78,52 @@ std::string globalRecoveryName(const ResidentStore& store, int g) {
 
 void putGlobalRecoveryName(ResidentStore& store, int g, std::string_view name) {
   store.put(store_map::kGlobalRecoveryReferenceNames.name(g), name);
+}
+
+int checkedBlockNumber(float value, int first, int last, const char* what) {
+  if (!std::isfinite(value) || value != std::floor(value) || value < static_cast<float>(first) ||
+      value > static_cast<float>(last))
+    throw DosError(dos::kSubscriptOutOfRange, std::string(what) + " of a recovery block");
+  return static_cast<int>(value);
+}
+
+int checkedGlobalRecovery(float value, int globalCount, const char* what) {
+  const int g = checkedBlockNumber(value, 1, kMostGlobalRecoveries, what);
+  if (g > globalCount) throw DosError(dos::kSubscriptOutOfRange, std::string(what) + " not held by the project");
+  return g;
+}
+
+std::vector<int> globalRecoveryComponents(const ResidentStore& store, int g, int globalCount) {
+  const int globals = std::clamp(globalCount, 0, kMostGlobalRecoveries);
+  auto isGroup = [&store](int n) {
+    return globalRecoveryBlock(store, n).method() == RecoveryMethod::GLOBAL_ESCALATION;
+  };
+  auto members = [&](int group) {
+    const RecoveryBlock block = globalRecoveryBlock(store, group);
+    const int n = checkedBlockNumber(block.value(1), 0, kMostGroupMembers, "group size");
+    std::vector<int> numbers;
+    for (int i = 1; i <= n; ++i) numbers.push_back(checkedGlobalRecovery(block.value(1 + i), globals, "group member"));
+    return numbers;
+  };
+
+  std::vector<int> components;
+  auto add = [&components](int n) {
+    if (static_cast<int>(components.size()) < kMostGlobalComponents) components.push_back(n);
+  };
+  if (!isGroup(g)) {
+    add(g);
+    return components;
+  }
+  for (const int m : members(g)) {
+    if (!isGroup(m)) {
+      add(m);
+      continue;
+    }
+    for (const int inner : members(m)) {
+      if (!isGroup(inner)) add(inner);
+    }
+  }
+  return components;
 }
 
 }  // namespace lr

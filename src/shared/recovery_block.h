@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shared/resident_store.h"
 #include "shared/value_codes.h"
@@ -72,5 +73,20 @@ std::string globalRecoveryMnemonic(const ResidentStore& store, int g);
 void putGlobalRecoveryMnemonic(ResidentStore& store, int g, std::string_view mnemonic);
 std::string globalRecoveryName(const ResidentStore& store, int g);
 void putGlobalRecoveryName(ResidentStore& store, int g, std::string_view name);
+
+// A whole number first..last read from a block; anything else is a damaged
+// block (error 9).
+int checkedBlockNumber(float value, int first, int last, const char* what);
+// A global recovery a block names: one of the project's 1..globalCount
+// (error 9 otherwise).
+int checkedGlobalRecovery(float value, int globalCount, const char* what);
+
+// The components of global recovery g, in order: g itself when its method
+// is not a global escalation, else its members, a member that is itself a
+// group giving its own members (groups one level further down are left
+// out). At most 15; further components are left out. A group whose size or
+// members the block cannot hold is error 9.
+inline constexpr int kMostGlobalComponents = 15;
+std::vector<int> globalRecoveryComponents(const ResidentStore& store, int g, int globalCount);
 
 }  // namespace lr
