@@ -262,19 +262,20 @@ class ConcessionPagesSequenceTest : public test::TenantPagesFixture {
 };
 
 TEST_F(ConcessionPagesSequenceTest, BaseLeasePagesFollowTheMinimumRent) {
-  // Free rent, then (no recoveries or retail pages yet) alterations and
-  // commissions, back to free rent, forward to the option page.
-  EXPECT_EQ(walk(TenantPage::FREE_RENT, "{PGDN}{PGUP}{PGDN}{PGDN}{ESC}"), TenantPagesOutcome::ABANDONED);
+  // Free rent, then the recoveries, back to free rent, forward over the
+  // recoveries (no retail pages yet) and alterations and commissions to the
+  // option page.
+  EXPECT_EQ(walk(TenantPage::FREE_RENT, "{PGDN}{PGUP}{PGDN}{PGDN}{PGDN}{ESC}"), TenantPagesOutcome::ABANDONED);
   EXPECT_EQ(m.row(2), std::string(27, ' ') + "Tenant Option/Renewal Data");
 }
 
 TEST_F(ConcessionPagesSequenceTest, RenewalPagesUpToTheSave) {
   // A renewal term of five years with two free months: the renewal rent,
-  // the renewal free rent (all recoveries free), the renewal alterations and
-  // commissions, whose PgDn saves.
+  // the renewal free rent (all recoveries free), the renewal recoveries, the
+  // renewal alterations and commissions, whose PgDn saves.
   record.setRenewal(0, renewal_attribute::kTermLength, 5.0f);
   record.setRenewal(0, renewal_attribute::kFreeRentMonths, 2.0f);
-  EXPECT_EQ(walk(TenantPage::RENEWAL_TERMS, "{PGDN}{PGDN}{DOWN}{ENTER}{PGDN}{PGDN}"), TenantPagesOutcome::SAVE);
+  EXPECT_EQ(walk(TenantPage::RENEWAL_TERMS, "{PGDN}{PGDN}{DOWN}{ENTER}{PGDN}{PGDN}{PGDN}"), TenantPagesOutcome::SAVE);
   EXPECT_EQ(record.leaseSingle(lease_single::kRenewalFreeRentRecoveries), 1.0f);
   EXPECT_EQ(m.row(2), std::string(24, ' ') + "Tenant Renewal Lease Alt & Comm");
 }
