@@ -157,8 +157,8 @@ TEST_F(TenantRecoveryPagesTest, ContinuedAmountOnlyForRenewalsAndOptions) {
   EXPECT_EQ(show(keys + "{ESC}", RecordKind::RENEWAL), PageMove::ABANDON);
   EXPECT_EQ(record.recovery(RecoveryKind::RENEWAL, 1), blockOf({3, 1, -99}));
   EXPECT_EQ(m.row(5, 19), "Recovery #1 [ ] Amounts with growth  :");
-  // The base lease of a base record refuses it: year 1 stays empty and
-  // required, PgDn is refused.
+  // The base lease of a base record refuses it: year 1 stays empty, and a
+  // new recovery without an amount is not written.
   EXPECT_EQ(show(keys + "{ESC}"), PageMove::ABANDON);
   EXPECT_EQ(count(), 0);
 }

@@ -29,6 +29,7 @@ constexpr int kUpdateColumn = 4;
 constexpr int kMnemonicRow = 3;
 constexpr int kMnemonicLabelColumn = 61;
 constexpr int kMnemonicColumn = 76;
+constexpr int kPromptRow = 25;
 constexpr int kSelectionMessageRow = 18;
 constexpr int kSelectionMessageColumn = 19;
 constexpr int kListHelpPage = 35;
@@ -291,6 +292,8 @@ class GlobalRecoveries {
   // update mode); one that another global recovery has is asked again.
   // nullopt when F10 leaves.
   std::optional<std::string> enterMnemonic(int g, const std::string& stored) {
+    screen_.clearRow(kPromptRow);
+    screen_.printAt(kPromptRow, 1, "Enter  4 alphameric characters");
     for (;;) {
       screen_.printAt(kMnemonicRow, kMnemonicColumn, stored.empty() ? fillField(session_, 0, 4) : stored);
       screen_.locate(kMnemonicRow, kMnemonicColumn);

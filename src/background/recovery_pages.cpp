@@ -332,7 +332,11 @@ MethodChoice chooseRecoveryMethod(Session& session, ScreenPageEngine& engine, in
   engine.paintImage(kMethodSelectionImage);
   if (decorate) decorate();
   const bool existing = currentMethod >= 1 && currentMethod <= kRecoveryMethods;
-  if (existing) markBox(session, kFirstMethodRow + currentMethod - 1, kMethodBoxColumn);
+  if (existing) {
+    markBox(session, kFirstMethodRow + currentMethod - 1, kMethodBoxColumn);
+  } else {
+    promptLine(session);
+  }
   int startRow = existing ? kFirstMethodRow + currentMethod - 1 : kFirstMethodRow;
   for (;;) {
     const RawSelection selection = boxSelectRaw(session, kFirstMethodRow, lastRow, kMethodBoxColumn, startRow, acceptDelete);

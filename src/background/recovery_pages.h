@@ -78,8 +78,9 @@ RecoveryPageExit showRecoveryMethodPage(RecoveryPageSetting& setting, RecoveryMe
 
 // The method selection: the seven method boxes of image 11, with the
 // current method's box marked (currentMethod 1..7, or 0 for a new
-// recovery), painted under the heading the caller has drawn; `decorate`
-// writes the caller's texts once the image is painted. Up and Down move, Enter chooses, F8 shows the help pages, Esc
+// recovery, which gets the instruction line), painted under the heading the
+// caller has drawn; `decorate` writes the caller's texts once the image is
+// painted. Up and Down move, Enter chooses, F8 shows the help pages, Esc
 // and F10 leave, Del (when accepted) deletes. A method that needs
 // reference data the project does not have is refused, its message two
 // columns right of its box with the bell, and the selection goes on.
