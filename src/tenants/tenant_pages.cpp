@@ -133,6 +133,7 @@ TenantPagesOutcome runTenantPages(TenantInput& input, TenantPage first) {
         break;
       case TenantPage::LEASE_PV_EXPENSES:
         move = showLeasePresentValuePage(input);
+        break;
       case TenantPage::RECOVERIES:
       case TenantPage::RENEWAL_RECOVERIES:
         move = showRecoveriesPage(input, pageRow(page).kind);
