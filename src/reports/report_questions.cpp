@@ -224,6 +224,52 @@ TenantGroup selectGroup(ReportFramework& report, const TenantSelectionLayout& la
   }
 }
 
+std::vector<TenantGroup> classCodes(Session& session, GroupKind kind) {
+  SharedState& state = session.state;
+  const bool primary = kind == GroupKind::PRIMARY;
+  const StoreArray<std::int16_t> numbers = primary ? store_map::kPrimaryClassNumbers : store_map::kSecondaryClassNumbers;
+  const store_map::StoreTextArray names = primary ? store_map::kPrimaryClassNames : store_map::kSecondaryClassNames;
+  const int count = classCount(primary ? state.primary_class_count() : state.secondary_class_count(), numbers.count);
+  std::vector<TenantGroup> codes;
+  for (int k = 1; k <= count; ++k) {
+    codes.push_back(TenantGroup{kind, k, session.store.get(numbers[k - 1]), session.store.get(names.name(k))});
+  }
+  return codes;
+}
+
+std::vector<TenantGroup> enterClassCodes(ReportFramework& report, GroupKind kind, const CodeListLayout& layout) {
+  Session& session = report.session();
+  Screen& screen = session.screen();
+  const std::vector<TenantGroup> codes = classCodes(session, kind);
+  constexpr int kCodeWidth = 5;
+  const int field = layout.column + static_cast<int>(layout.label.size());
+  const int rows = std::max(layout.last_row - layout.first_row + 1, 1);
+  const auto clearColumn = [&] {
+    for (int r = layout.first_row; r <= layout.last_row; ++r) screen.printAt(r, layout.column, blanks(80 - layout.column));
+  };
+  std::vector<TenantGroup> chosen;
+  while (static_cast<int>(chosen.size()) < layout.max_count) {
+    const int slot = static_cast<int>(chosen.size()) % rows;
+    if (slot == 0 && !chosen.empty()) clearColumn();
+    const int row = layout.first_row + slot;
+    const std::string fill = fillField(session, kUnderscore, kCodeWidth);
+    screen.printAt(row, layout.column, layout.label + fill);
+    const std::optional<int> value = readNumberAt(session, row, field, kCodeWidth, kUnderscore);
+    if (!value) {
+      if (chosen.empty()) continue;
+      screen.printAt(row, layout.column, blanks(static_cast<int>(layout.label.size()) + kCodeWidth));
+      break;
+    }
+    const auto found = std::find_if(codes.begin(), codes.end(), [&](const TenantGroup& g) { return g.number == *value; });
+    const bool repeated = std::any_of(chosen.begin(), chosen.end(), [&](const TenantGroup& g) { return g.number == *value; });
+    if (found == codes.end() || repeated) continue;
+    showAccepted(session, row, field, kCodeWidth, *value);
+    screen.printAt(row, layout.name_column, found->name);
+    chosen.push_back(*found);
+  }
+  return chosen;
+}
+
 TenantOrder chooseTenantOrder(ReportFramework& report, const TenantOrderLayout& layout) {
   Session& session = report.session();
   const int lastRow = layout.first_row + static_cast<int>(layout.entries.size()) - 1;

@@ -103,6 +103,23 @@ TenantChoice selectTenants(ReportFramework& report, const TenantSelectionLayout&
 // The group question: Primary or Secondary (a kind without codes keeps the
 // cursor in the box), then the code, looked up among that kind's numbers.
 TenantGroup selectGroup(ReportFramework& report, const TenantSelectionLayout& layout = {});
+// The codes of one classification kind: a column of "Code " fields (5
+// digits, "_" fill) from first_row, the name of each accepted code behind
+// it; a number not among the kind's codes, or one already listed, is asked
+// again; an empty entry ends the list once it holds a code. A full column is
+// blanked and filling starts again at its first row.
+struct CodeListLayout {
+  int first_row = 12;
+  int last_row = 16;
+  int column = 43;
+  int name_column = 55;
+  int max_count = 10;
+  std::string label = "Code ";
+};
+std::vector<TenantGroup> enterClassCodes(ReportFramework& report, GroupKind kind, const CodeListLayout& layout = {});
+// The entered codes of a kind (1..count), each with its index, number and name.
+std::vector<TenantGroup> classCodes(Session& session, GroupKind kind);
+
 // TenantOrderChoice: the order box alone.
 TenantOrder chooseTenantOrder(ReportFramework& report, const TenantOrderLayout& layout = {});
 // The whole tenant screen: selection, order where asked, "All Correct"
