@@ -161,8 +161,8 @@ ReportDestination ReportFramework::chooseDestination(const std::function<void(Re
     instructionLine();
     screen.printAt(layout.first_row, layout.column, layout.file_entry + outputFileName());
     screen.printAt(layout.first_row + 1, layout.column, layout.printer_entry);
-    screen.printAt(layout.first_row + 2, layout.column, layout.screen_entry);
-    int lastRow = layout.first_row + 2;
+    int lastRow = layout.first_row + 1;
+    if (layout.offer_screen) screen.printAt(++lastRow, layout.column, layout.screen_entry);
     for (const std::string& entry : layout.extra_entries) screen.printAt(++lastRow, layout.column, entry);
     const int startRow = layout.start_row > 0 ? layout.start_row : layout.first_row;
     const int row = boxSelect(session_, layout.first_row, lastRow, layout.box_column, startRow);

@@ -140,6 +140,8 @@ struct DestinationLayout {
   std::string file_entry = "Send Report to [ ] File ";  // followed by the report file name
   std::string printer_entry = "               [ ] Printer";
   std::string screen_entry = "               [ ] Screen";
+  // Reports too wide for the screen offer the file and the printer only.
+  bool offer_screen = true;
   // Rows below Screen, for destinations of the report's own (4, 5, ...).
   std::vector<std::string> extra_entries;
   ConfirmQuestion confirm{18, 31, "Correct"};
