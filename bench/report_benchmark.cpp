@@ -23,6 +23,8 @@ struct ReportRun {
 const std::vector<ReportRun> kReports{
     // June 1995; totals only; the first order offered; all correct; to the report file.
     {"rent roll", "LRRPTRR1", "6{ENTER}95{ENTER}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}"},
+    // All sections; all tenants in file order; all correct; to the report file.
+    {"assumptions", "LRRPTTA1", "{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}"},
 };
 
 }  // namespace

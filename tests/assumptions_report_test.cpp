@@ -676,6 +676,28 @@ TEST(AssumptionsReport, ImmediateReportOfAReferenceTenantReturnsToTheTenantProgr
   EXPECT_FALSE(q.m.drives.exists(kReportFile));
 }
 
+TEST(AssumptionsReport, TheTenantProgramAsksForItAfterASaveAndReopensItsMenu) {
+  AssumptionsProject p;
+  test::installScreenFiles(p.m.drives);
+  // Update a leasehold tenant: tenant 2; End saves it; Yes to the immediate report.
+  p.m.type("{DOWN}{DOWN}{ENTER}{ENTER}2{ENTER}{END}{ENTER}");
+  ASSERT_EQ(p.m.runProgram("LRKYVT18"), "LRRPTTA1") << p.m.dump();
+  SharedState& state = p.m.session.state;
+  EXPECT_EQ(state.chain_argument(), 2);
+  EXPECT_EQ(state.return_code(), mode::RESUME_UPDATE);
+
+  // The report of the saved tenant, stopped on its first page.
+  EXPECT_THROW(p.m.runProgram("LRRPTTA1"), KeyScriptExhausted);
+  EXPECT_NE(p.m.screenText().find("#  2 - BOOK NOOK"), std::string::npos) << p.m.dump();
+  p.m.type("{F10}");
+  EXPECT_EQ(p.m.runProgram("LRRPTTA1"), "LRKYVT18");
+  EXPECT_EQ(state.chain_argument(), 2);
+
+  // Back in the tenant program, the menu it was asked from.
+  EXPECT_THROW(p.m.runProgram("LRKYVT18"), KeyScriptExhausted);
+  EXPECT_EQ(p.m.row(5, 20), "Tenant Update Menu");
+}
+
 TEST(AssumptionsReport, StopKeyReturnsWhereTheReportCameFrom) {
   AssumptionsProject p;
   p.m.session.state.chain_argument() = 1;
