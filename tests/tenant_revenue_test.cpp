@@ -249,6 +249,11 @@ TEST(MarketRentFileReader, MatchesTenantsByNumberAndStopsAtADamagedLine) {
   EXPECT_TRUE(whole.complete);
   EXPECT_NE(whole.find(5), nullptr);
   EXPECT_FALSE(readMarketRentLines("x," + line(1, 1), 3, 2).complete);
+  // A tenant number far beyond any int (found by the fuzzer) is refused too.
+  std::string huge = "555555555555555555555555555551";
+  for (int m = 0; m < 22; ++m) huge += ", 1";
+  EXPECT_FALSE(readMarketRentLines(huge + "\r\n", 3, 2).complete);
+  EXPECT_FALSE(readMarketRentLines("-" + huge + "\r\n", 3, 2).complete);
 }
 
 // ------------------------------------------------------------ the report

@@ -26,8 +26,9 @@ MarketRentLines readMarketRentLines(std::string_view content, int startMonth, in
     const std::optional<std::vector<double>> list = readNumberList(line);
     const std::vector<double> values = list.value_or(std::vector<double>{});
     const double tenant = values.empty() ? 0.0 : values.front();
-    if (!list || static_cast<int>(values.size()) != months + 1 || tenant != static_cast<int>(tenant) || tenant < 1 ||
-        tenant > SharedState::kMaxTenants) {
+    // The range first: a number far outside it has no int to compare with.
+    if (!list || static_cast<int>(values.size()) != months + 1 || !(tenant >= 1 && tenant <= SharedState::kMaxTenants) ||
+        tenant != static_cast<int>(tenant)) {
       lines.complete = false;
       break;
     }
