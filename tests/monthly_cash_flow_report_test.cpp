@@ -193,7 +193,7 @@ TEST(MonthlyCashFlowLines, MiscellaneousIncomeByTheYearsThePeriodTouches) {
        {100, 100, 100, 100, 100, 100, 200, 200, 200, 200, 200, 200}},
   };
   for (const Case& c : cases) {
-    MiscIncome income;
+    BackgroundItem income;
     income.name = "PARKING";
     income.percent_of_cash_flow = c.percent_of_cash_flow;
     income.series[0] = c.year1;
@@ -434,8 +434,12 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
   return a;
 }
 
-std::vector<std::string> times(const std::string& text, int n) { return std::vector<std::string>(static_cast<std::size_t>(n), text); }
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) { return joined(std::move(a), b); }
+std::vector<std::string> times(const std::string& text, int n) {
+  return std::vector<std::string>(static_cast<std::size_t>(n), text);
+}
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  return joined(std::move(a), b);
+}
 
 // April..August 1995.
 const Statement kAprilToAugust{
@@ -532,6 +536,25 @@ TEST(MonthlyCashFlowReport, PeriodsAndBlocksOfTheReportFile) {
 }
 
 
+// The first block (April..August 1995, with debt service) broken after
+// `lines` lines of its statement: page 1 with the heading, page 2 with the
+// page line at column 65, the block's column headings and the rest.
+struct BrokenBlock {
+  std::vector<std::string> first, second;
+};
+BrokenBlock firstBlockBrokenAfter(int lines) {
+  const std::vector<std::string> months{"APR 1995", "MAY 1995", "JUN 1995", "JUL 1995", "AUG 1995"};
+  const std::vector<std::string> statement = statementLines(kAprilToAugust, 5);
+  const std::vector<std::string> heading = headingOf(kTitle, months, false);
+  BrokenBlock pages;
+  pages.first = heading;
+  pages.first.insert(pages.first.end(), statement.begin(), statement.begin() + lines);
+  pages.second = {"", "", "", blanks(64) + "PAGE   2", "", "", ""};
+  pages.second.insert(pages.second.end(), heading.end() - 2, heading.end());
+  pages.second.insert(pages.second.end(), statement.begin() + lines, statement.end());
+  return pages;
+}
+
 TEST(MonthlyCashFlowReport, PageBreakInsideABlockRepeatsItsColumnHeadings) {
   MonthlyProject p;
   p.m.session.state.lines_per_page = 40;
@@ -541,22 +564,28 @@ TEST(MonthlyCashFlowReport, PageBreakInsideABlockRepeatsItsColumnHeadings) {
   // Page 1: the 11 heading lines and 23 lines of the statement; the two
   // lines of "EXPENSES" would reach line 36, which leaves fewer than four
   // lines at the foot of the 40-line page, so six empty lines end it.
-  const std::vector<std::string> months{"APR 1995", "MAY 1995", "JUN 1995", "JUL 1995", "AUG 1995"};
-  const std::vector<std::string> statement = statementLines(kAprilToAugust, 5);
-  std::vector<std::string> first = headingOf(kTitle, months, false);
-  first.insert(first.end(), statement.begin(), statement.begin() + 23);
-  EXPECT_EQ(first.back(), "");
-  // Page 2: the page line at column 65 and the block's column headings.
-  std::vector<std::string> second{"", "", "", blanks(64) + "PAGE   2", "", "", ""};
-  const std::vector<std::string> heading = headingOf(kTitle, months, false);
-  second.insert(second.end(), heading.end() - 2, heading.end());
-  second.insert(second.end(), statement.begin() + 23, statement.end());
+  const BrokenBlock pages = firstBlockBrokenAfter(23);
+  EXPECT_EQ(pages.first.back(), "");
   const std::string report = p.report();
-  const std::string expected = page(first, 40) + page(second, 40);
+  const std::string expected = page(pages.first, 40) + page(pages.second, 40);
   EXPECT_EQ(report.substr(0, expected.size()), expected);
   // The next block starts page 3.
   EXPECT_EQ(report.substr(expected.size(), crlfLines({"", "", "", kTitle + blanks(22) + "PAGE   3"}).size()),
             crlfLines({"", "", "", kTitle + blanks(22) + "PAGE   3"}));
+}
+
+TEST(MonthlyCashFlowReport, TwoLineLabelsStayOnOnePage) {
+  MonthlyProject p;
+  p.m.session.state.lines_per_page = 32;
+  p.m.type(kDebtYes + kAprilDefaults + kToFile);
+  EXPECT_EQ(p.m.runProgram("LRRPTCF9"), "LRMENU40");
+  // After the underline below the recaptures 26 lines are used; "GROSS
+  // RENTAL" and its " INCOME" line would reach line 28 of a 32-line page,
+  // so both go to page 2.
+  BrokenBlock pages = firstBlockBrokenAfter(15);
+  pages.second.resize(pages.second.size() - (statementLines(kAprilToAugust, 5).size() - 17));
+  const std::string expected = page(pages.first, 32) + crlfLines(pages.second);
+  EXPECT_EQ(p.report().substr(0, expected.size()), expected);
 }
 
 TEST(MonthlyCashFlowReport, WithoutTheLoanFileNoQuestionAndTheReportEndsWithTheCashFlow) {

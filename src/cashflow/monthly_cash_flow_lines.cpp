@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cashflow/cash_flow_amounts.h"
+#include "shared/codec.h"
 #include "shared/text_format.h"
 
 namespace lr::monthly_cash_flow {
@@ -22,19 +23,13 @@ std::size_t at(int index) { return static_cast<std::size_t>(index); }
 // Month j of a count from January of year 0.
 int monthsFromYearZero(int month, int year) { return 12 * year + month - 1; }
 
-std::string label18(std::string_view text) {
-  std::string label(text.substr(0, std::min<std::size_t>(text.size(), kLabelWidth)));
-  label.resize(kLabelWidth, ' ');
-  return label;
-}
-
 // The blanks before a centred heading line: a half is rounded to the even
 // whole number.
 std::string indent(double count) { return blanks(static_cast<int>(std::max(0.0, std::nearbyint(count)))); }
 
 Row rowOf(const CashFlowRow& fileRow, const Period& period) {
   Row row;
-  row.label = label18(fileRow.label);
+  row.label = codec::fixedWidth(fileRow.label, kLabelWidth);
   row.amounts.assign(at(period.columns), 0.0);
   for (int j = 0; j < period.columns; ++j) {
     const int index = period.first - 1 + j;
@@ -96,20 +91,23 @@ class BlockWriter {
     for (int k = 0; k < fields; ++k) line += std::string(kFieldWidth - 1, dash) + " ";
     text(line, LineFit::COUNTED);
   }
-  void amounts(std::string_view label, const std::vector<double>& values, double total, double sign = 1.0) {
-    std::string line = label18(label);
+  void amounts(std::string_view label, const std::vector<double>& values, double total, double sign = 1.0,
+               LineFit fit = LineFit::CHECK) {
+    std::string line = codec::fixedWidth(label, kLabelWidth);
     for (int j = block_.first_column; j < block_.first_column + block_.columns; ++j) {
       const double value = j < static_cast<int>(values.size()) ? values[at(j)] : 0.0;
       line += amountText(sign * value, thousands_);
     }
     if (block_.total) line += amountText(sign * total, thousands_);
-    text(line);
+    text(line, fit);
   }
   void row(const Row& row, double sign = 1.0) { amounts(row.label, row.amounts, row.total, sign); }
   void rows(const std::vector<Row>& rows) {
     for (const Row& r : rows) row(r);
   }
-  void subtotal(std::string_view label, const Line& line) { amounts(label, line.amounts, line.total); }
+  void subtotal(std::string_view label, const Line& line, LineFit fit = LineFit::CHECK) {
+    amounts(label, line.amounts, line.total, 1.0, fit);
+  }
 
   std::vector<BlockLine> lines() && { return std::move(lines_); }
 
@@ -238,11 +236,10 @@ PeriodTable periodTable(const std::vector<CashFlowRow>& rows, const Period& peri
   return table;
 }
 
-std::optional<Row> miscIncomeRow(const MiscIncome& income, const Period& period, const AnalysisCalendar& calendar) {
+std::optional<Row> miscIncomeRow(const BackgroundItem& income, const Period& period, const AnalysisCalendar& calendar) {
   const bool scaledFirstYear = income.percent_of_cash_flow && !calendar.fiscal_years && calendar.start_month != 1;
-  const auto value = [&](int year) -> double {
-    if (year < 1 || year > kAnalysisYearCount) return 0.0;
-    const double v = income.series[at(year - 1)];
+  const auto value = [&](int year) {
+    const double v = income.value(year);
     return year == 1 && scaledFirstYear ? v / (13 - calendar.start_month) * 12.0 : v;
   };
   const int year = period.year - 1900 - calendar.start_year + 1;
@@ -251,7 +248,7 @@ std::optional<Row> miscIncomeRow(const MiscIncome& income, const Period& period,
   if (value(year) == 0.0 && (nextYearMonths == 0 || value(year + 1) == 0.0)) return std::nullopt;
   const int switchMonth = calendar.fiscal_years && income.percent_of_cash_flow ? calendar.start_month : 1;
   Row row;
-  row.label = label18(income.name);
+  row.label = codec::fixedWidth(income.name, kLabelWidth);
   double yearly = value(year);
   for (int j = 0; j < period.columns; ++j) {
     if (j > 0 && columnMonth(period, j).month == switchMonth) yearly = value(year + 1);
@@ -279,7 +276,7 @@ std::vector<Row> debtServiceRows(const std::vector<LoanFileRow>& rows, const Per
     }
     Row& slot = slots.back();
     if (fileRow.code == 30) {
-      slot.label = label18(fileRow.label);  // the loan's balance row names it
+      slot.label = codec::fixedWidth(fileRow.label, kLabelWidth);  // the loan's balance row names it
       open = false;
       continue;
     }
@@ -291,7 +288,7 @@ std::vector<Row> debtServiceRows(const std::vector<LoanFileRow>& rows, const Per
       open = false;
     }
   }
-  for (Row& slot : slots) slot.label = label18(slot.label);
+  for (Row& slot : slots) slot.label = codec::fixedWidth(slot.label, kLabelWidth);
   return slots;
 }
 
@@ -348,8 +345,9 @@ std::vector<BlockLine> blockLines(const PeriodTable& table, const Block& block, 
   overage.add(table.recaptures, -1.0);
   out.underline();
   const Line grossRental = minimumRent.plus(recoveries).plus(overage);
-  out.text("GROSS RENTAL      ");
-  out.subtotal(" INCOME", grossRental);
+  // A label of two lines stays on one page, as a section heading does.
+  out.text("GROSS RENTAL      ", LineFit::CHECK_TWO);
+  out.subtotal(" INCOME", grossRental, LineFit::FOLLOWS);
   out.empty();
 
   Line otherIncome(columns);
@@ -371,8 +369,8 @@ std::vector<BlockLine> blockLines(const PeriodTable& table, const Block& block, 
   out.subtotal("TOTAL EXPENSES    ", expenses);
   out.underline();
   const Line netOperatingIncome = totalIncome.plus(expenses, -1.0);
-  out.text("NET OPERATING     ");
-  out.subtotal(" INCOME", netOperatingIncome);
+  out.text("NET OPERATING     ", LineFit::CHECK_TWO);
+  out.subtotal(" INCOME", netOperatingIncome, LineFit::FOLLOWS);
   out.empty();
 
   Line capitalItems(columns);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "cashflow/cash_flow_background.h"
 #include "compute/loan_engine.h"
 #include "compute/monthly_cash_flow_file.h"
 #include "shared/analysis_calendar.h"
@@ -100,17 +100,11 @@ struct PeriodTable {
 // row code; codes the report does not show are passed over.
 PeriodTable periodTable(const std::vector<CashFlowRow>& rows, const Period& period);
 
-// A miscellaneous income of the background data.
-struct MiscIncome {
-  std::string name;
-  std::array<float, kAnalysisYearCount> series{};
-  bool percent_of_cash_flow = false;
-};
-// One twelfth of the year's value per month: of the year of the period's
+// A miscellaneous income: one twelfth of the year's value per month: of the year of the period's
 // first column, and from the switch month on (January, or the start month
 // for a percent-of-cash-flow item of a fiscal project) of the next year.
 // Nothing when the values of the years the period touches are 0.
-std::optional<Row> miscIncomeRow(const MiscIncome& income, const Period& period, const AnalysisCalendar& calendar);
+std::optional<Row> miscIncomeRow(const BackgroundItem& income, const Period& period, const AnalysisCalendar& calendar);
 
 // The debt service of the loan and participation file, one row per loan
 // (interest, principal and funding together, named by its balance row) and

@@ -10,7 +10,6 @@
 #include "shared/program_registry.h"
 #include "shared/report_framework.h"
 #include "shared/screen_conventions.h"
-#include "shared/store_map.h"
 #include "shared/text_format.h"
 
 namespace lr {
@@ -18,7 +17,6 @@ namespace lr {
 namespace {
 
 using namespace monthly_cash_flow;
-namespace sm = store_map;
 
 constexpr int kBoxColumn = 40;
 constexpr int kFieldColumn = 40;
@@ -221,22 +219,6 @@ class PeriodScreen {
 
 // ------------------------------------------------------------ the body
 
-std::vector<MiscIncome> miscIncomes(Session& session) {
-  std::vector<MiscIncome> incomes;
-  const int count = std::clamp<int>(session.state.misc_income_count(), 0, sm::categoryInfo(sm::NoiCategory::MISC_INCOMES).max);
-  for (int i = 1; i <= count; ++i) {
-    MiscIncome income;
-    income.name = session.store.get(sm::kMiscIncomeNames.name(i));
-    const StoreArray<float> series = *sm::noiSeriesSlot(sm::NoiCategory::MISC_INCOMES, i);
-    for (int y = 1; y <= kAnalysisYearCount; ++y) income.series[static_cast<std::size_t>(y - 1)] = session.store.get(series[y - 1]);
-    const StoreArray<float> inputs = *sm::noiInputSlot(sm::NoiCategory::MISC_INCOMES, i);
-    income.percent_of_cash_flow =
-        sm::noiInputMethodOf(session.store.get(inputs[0])) == sm::NoiInputMethod::PERCENT_OF_CASH_FLOW;
-    incomes.push_back(std::move(income));
-  }
-  return incomes;
-}
-
 class MonthlyReportWriter {
  public:
   MonthlyReportWriter(ReportFramework& report, const CashFlowFileHeader& header, const MonthlyRange& range,
@@ -338,12 +320,12 @@ std::string monthlyReportBody(ReportFramework& report) {
   const int width = lineWidth(figureColumns);
 
   const AnalysisCalendar calendar = AnalysisCalendar::of(state);
-  const std::vector<MiscIncome> incomes = miscIncomes(session);
+  const std::vector<BackgroundItem> incomes = miscIncomeItems(session);
   MonthlyReportWriter writer(report, *header, range, thousands, debtService);
   const int last = range.first + range.months - 1;
   for (const Period& period : reportPeriods(range.first, last, range.month, range.year, range.total_month)) {
     PeriodTable table = periodTable(rows, period);
-    for (const MiscIncome& income : incomes) {
+    for (const BackgroundItem& income : incomes) {
       if (std::optional<Row> row = miscIncomeRow(income, period, calendar)) table.misc_incomes.push_back(std::move(*row));
     }
     if (debtService) table.debt_service = debtServiceRows(loanRows, period);
