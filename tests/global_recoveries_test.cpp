@@ -8,17 +8,13 @@
 #include "shared/recovery_block.h"
 #include "shared/store_map.h"
 #include "tenant_test_support.h"
+#include "recovery_test_support.h"
 #include "test_support.h"
 
 namespace lr {
 namespace {
 
-RecoveryBlock blockOf(std::initializer_list<float> values) {
-  RecoveryBlock block;
-  int c = 0;
-  for (const float v : values) block.setValue(c++, v);
-  return block;
-}
+constexpr auto& blockOf = test::recoveryBlockOf;
 
 class GlobalRecoveriesTest : public ::testing::Test {
  protected:

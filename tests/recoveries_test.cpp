@@ -15,6 +15,7 @@
 #include "shared/store_map.h"
 #include "shared/text_format.h"
 #include "tenants/tenant_file.h"
+#include "recovery_test_support.h"
 #include "test_support.h"
 
 namespace lr {
@@ -26,12 +27,7 @@ constexpr int kExpenseItem = 26;
 constexpr int kAreaMeasureItem = 1;
 constexpr int kFirstCode = 4;
 
-RecoveryBlock blockOf(std::initializer_list<float> values) {
-  RecoveryBlock block;
-  int c = 0;
-  for (const float v : values) block.setValue(c++, v);
-  return block;
-}
+constexpr auto& blockOf = test::recoveryBlockOf;
 
 // A tenant of 1,000 sq ft at $1,000 a month, by default from January 1990
 // to December 1992, in a project of three analysis years from January 1990
@@ -218,6 +214,9 @@ TEST(Recoveries, EachMethodYearByYear) {
       // Pro rata: 1,000 of 10,000 sq ft of expenses 10,000, 12,000, 14,000.
       {"pro rata no stop", blockOf({2, 1, 1, 4, 0, 0, 0, 0, 0}), expenseOf10000Rising2000, {1000, 1200, 1400, 0}},
       {"pro rata stop amount", blockOf({2, 1, 1, 0, 10000, 0, 0, 0, 0}), expenseOf10000Rising2000, {0, 200, 400, 0}},
+      // A stop above the expense: the share is 0, never negative.
+      {"pro rata stop above the expense", blockOf({2, 1, 1, 0, 13000, 0, 0, 0, 0}), expenseOf10000Rising2000,
+       {0, 0, 100, 0}},
       {"pro rata stop per sq ft", blockOf({2, 1, 1, 1, 1.0f, 0, 0, 0, 0}), expenseOf10000Rising2000, {0, 200, 400, 0}},
       {"pro rata stop base year", blockOf({2, 1, 1, 3, 0, 0, 0, 0, 0}), expenseOf10000Rising2000, {0, 200, 400, 0}},
       // The stop from market rate 1 ($1.30) times the 10,000 sq ft.
@@ -242,6 +241,14 @@ TEST(Recoveries, EachMethodYearByYear) {
       // the next year's expense); the twelve months after the term, 133.33
       // each, are paid in December 1992.
       {"pro rata cash", blockOf({2, 1, 1, 4, 0, 0, 1, 0, 0}), expenseOf10000Rising2000, {0, 1200, 3000, 0}},
+      // Cash, a term ending in June 1992: that June also pays the shares of
+      // the term's last twelve months (6 x 116.67 + 6 x 133.33).
+      {"pro rata cash to June", blockOf({2, 1, 1, 4, 0, 0, 1, 0, 0}),
+       [](auto& f) {
+         expenseOf10000Rising2000(f);
+         f.lease(90, 1, 92, 6);
+       },
+       {0, 1200, 2200, 0}},
       // Standard passthrough: shares of the expense two years on; the first
       // twelve months pay share(m - 12) = 100, then 2 x 116.67 - 100 =
       // 133.33; 1992, the year of the term end, is settled at 150 + 16.67.

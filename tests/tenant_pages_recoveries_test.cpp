@@ -9,17 +9,13 @@
 #include "shared/store_map.h"
 #include "tenant_test_support.h"
 #include "tenants/tenant_pages.h"
+#include "recovery_test_support.h"
 #include "test_support.h"
 
 namespace lr {
 namespace {
 
-RecoveryBlock blockOf(std::initializer_list<float> values) {
-  RecoveryBlock block;
-  int c = 0;
-  for (const float v : values) block.setValue(c++, v);
-  return block;
-}
+constexpr auto& blockOf = test::recoveryBlockOf;
 
 // Keys from the method selection's first box (CPI) to the box of a method.
 std::string toMethod(RecoveryMethod method) { return test::repeat("{DOWN}", static_cast<int>(method) - 1); }
