@@ -54,6 +54,11 @@ void placeCell(std::string& line, const std::string& cell, int endColumn) {
   line += cell.substr(lead);
 }
 
+std::string withoutDoubleQuotes(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return text;
+}
+
 std::string nameField(const std::string& text) { return formatTemplate("\\                \\", text); }
 
 }  // namespace lr::report_support

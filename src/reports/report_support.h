@@ -35,6 +35,10 @@ std::string monthName(int month);
 // give way (one stays).
 void placeCell(std::string& line, const std::string& cell, int endColumn);
 
+// A name for a quoted field of a spreadsheet file: each double quote in it
+// becomes a single quote, so that it cannot end the field.
+std::string withoutDoubleQuotes(std::string text);
+
 // The 18-character field of a stored name or label.
 std::string nameField(const std::string& text);
 
