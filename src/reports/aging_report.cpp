@@ -95,17 +95,6 @@ struct ListedTenant {
   double effective = 0;  // annual effective rent at the comparison month
 };
 
-std::string pageLineTemplate(Session& session) {
-  std::string title = trimmedRight(session.store.get(sm::kProjectTitle));
-  title.resize(72, ' ');
-  std::string escaped;
-  for (const char c : title) {
-    escaped += '_';
-    escaped += c;
-  }
-  return escaped + "PAGE ##";
-}
-
 class AgingWriter {
  public:
   AgingWriter(ReportFramework& report, bool comparison) : report_(report), comparison_(comparison) {}
@@ -168,7 +157,8 @@ std::string agingBody(ReportFramework& report) {
   SharedState& state = session.state;
   const AgingChoice choice = askQuestions(report);
   report.settings().column_headings = columnHeadings(choice.comparison, choice.month, choice.year + 1900);
-  report.settings().page_line_template = pageLineTemplate(session);
+  report.settings().page_line_template =
+      report_support::titledPageLine(session.store.get(sm::kProjectTitle), 73, "PAGE ##");
   report.chooseDestination();
 
   TenantFile file = TenantFile::ofProject(session);

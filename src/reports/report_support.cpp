@@ -59,6 +59,17 @@ std::string withoutDoubleQuotes(std::string text) {
   return text;
 }
 
+std::string titledPageLine(const std::string& title, int column, const std::string& pageTemplate) {
+  std::string text = trimmedRight(title);
+  text.resize(static_cast<std::size_t>(std::max(column - 1, static_cast<int>(text.size()) + 1)), ' ');
+  std::string escaped;
+  for (const char c : text) {
+    escaped += '_';
+    escaped += c;
+  }
+  return escaped + pageTemplate;
+}
+
 std::string nameField(const std::string& text) { return formatTemplate("\\                \\", text); }
 
 }  // namespace lr::report_support

@@ -39,6 +39,11 @@ void placeCell(std::string& line, const std::string& cell, int endColumn);
 // becomes a single quote, so that it cannot end the field.
 std::string withoutDoubleQuotes(std::string text);
 
+// The page line of reports that repeat the project title on every page:
+// the title, then the page template filled with the page number from
+// `column` (a template for the report framework's page line).
+std::string titledPageLine(const std::string& title, int column, const std::string& pageTemplate);
+
 // The 18-character field of a stored name or label.
 std::string nameField(const std::string& text);
 
