@@ -138,20 +138,6 @@ class AgingWriter {
   AgingSums reportSums_;
 };
 
-report_market_rent::MarketRentSettings marketSettings(Session& session) {
-  report_market_rent::MarketRentSettings settings;
-  settings.start_year = session.state.start_year();
-  settings.min_rent_unit = session.state.min_rent_unit();
-  const ResidentStore& store = session.store;
-  settings.market_rate = [&store](int entry, int year) {
-    return report_support::seriesValue(store, sm::NoiCategory::MARKET_RATES, entry, year);
-  };
-  settings.growth_rate = [&store](int entry, int year) {
-    return report_support::seriesValue(store, sm::NoiCategory::GROWTH_RATES, entry, year);
-  };
-  return settings;
-}
-
 std::string agingBody(ReportFramework& report) {
   Session& session = report.session();
   SharedState& state = session.state;
@@ -187,7 +173,7 @@ std::string agingBody(ReportFramework& report) {
   rent_roll::sortByExpiration(order);
 
   report.heading({HeadingLine("TENANT AGING REPORT", 30)});
-  const report_market_rent::MarketRentSettings market = marketSettings(session);
+  const report_market_rent::MarketRentSettings market = report_market_rent::marketRentSettingsOf(session);
   const int dateKey = 100 * choice.year + choice.month;
   const int y = choice.year - state.start_year() + 1;
   const double fraction = (choice.month - 1) / 12.0;

@@ -127,20 +127,6 @@ std::vector<HeadingLine> headingLines(const ExpirationChoice& choice) {
   return lines;
 }
 
-report_market_rent::MarketRentSettings marketSettings(Session& session) {
-  report_market_rent::MarketRentSettings settings;
-  settings.start_year = session.state.start_year();
-  settings.min_rent_unit = session.state.min_rent_unit();
-  const ResidentStore& store = session.store;
-  settings.market_rate = [&store](int entry, int year) {
-    return report_support::seriesValue(store, sm::NoiCategory::MARKET_RATES, entry, year);
-  };
-  settings.growth_rate = [&store](int entry, int year) {
-    return report_support::seriesValue(store, sm::NoiCategory::GROWTH_RATES, entry, year);
-  };
-  return settings;
-}
-
 std::string expirationBody(ReportFramework& report) {
   Session& session = report.session();
   SharedState& state = session.state;
@@ -188,7 +174,7 @@ std::string expirationBody(ReportFramework& report) {
   const std::vector<ExpirationEntry> entries = expiringTerms(*reader, rules, chainOf);
 
   report.heading(headingLines(choice));
-  const report_market_rent::MarketRentSettings market = marketSettings(session);
+  const report_market_rent::MarketRentSettings market = report_market_rent::marketRentSettingsOf(session);
   YearSums cumulative;
   for (const ChosenYear& chosen : choice.years.years) {
     YearSums sums;

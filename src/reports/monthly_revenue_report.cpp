@@ -105,14 +105,7 @@ void askContents(ReportFramework& report, MonthlyChoice& choice) {
     choice.title = defaultTitle(choice.title);
     screen.printAt(17, 12, "Enter Report Title: " + choice.title);
     screen.printAt(17, 32, fillField(session, 1, 36));
-    screen.locate(17, 32);
-    FieldInputRules rules;
-    rules.acceptEmptyAlways = true;
-    const FieldEntry entry = fieldInput(session, 36, 1, CharClass::Printable, rules);
-    if (!entry.empty()) {
-      choice.title = entry.entered();
-      choice.title.resize(36, ' ');
-    }
+    choice.title = report_screens::typedTitle(report, 17, 32, choice.title);
     screen.printAt(4, 25, choice.title);
     screen.printAt(17, 12, blanks(60));
     if (!report.confirm(ConfirmQuestion{18, 19, "All Correct"})) continue;

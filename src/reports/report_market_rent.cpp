@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reports/report_support.h"
 #include "shared/analysis_calendar.h"
 #include "shared/value_codes.h"
 
@@ -37,6 +38,20 @@ double grown(double value, int from, int to, const MarketRentSettings& settings,
 }
 
 }  // namespace
+
+MarketRentSettings marketRentSettingsOf(Session& session) {
+  MarketRentSettings settings;
+  settings.start_year = session.state.start_year();
+  settings.min_rent_unit = session.state.min_rent_unit();
+  const ResidentStore& store = session.store;
+  settings.market_rate = [&store](int entry, int year) {
+    return report_support::seriesValue(store, store_map::NoiCategory::MARKET_RATES, entry, year);
+  };
+  settings.growth_rate = [&store](int entry, int year) {
+    return report_support::seriesValue(store, store_map::NoiCategory::GROWTH_RATES, entry, year);
+  };
+  return settings;
+}
 
 MarketRent marketRentInYear(const TenantRecord& record, const TenantRecord& lastRecord, int year,
                             const MarketRentSettings& settings) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "shared/session.h"
 #include "tenants/tenant_record.h"
 
 // The market rent per square foot a year of a lease at a chosen year, as the
@@ -23,6 +24,9 @@ struct MarketRent {
   double rate = 0.0;          // dollars per square foot a year
   double growth_percent = 0.0;  // the growth of year y, for compounding within it
 };
+
+// The project's units and its market rate and growth rate profiles.
+MarketRentSettings marketRentSettingsOf(Session& session);
 
 // The market rent in analysis year y (1 = the start year) of a lease whose
 // record is `record` and whose option chain ends with `lastRecord`.

@@ -58,6 +58,18 @@ int askNumber(ReportFramework& report, int row, int column, int width, int lowes
   }
 }
 
+std::string typedTitle(ReportFramework& report, int row, int column, std::string current) {
+  constexpr int kTitleWidth = 36;
+  Session& session = report.session();
+  session.screen().locate(row, column);
+  FieldInputRules rules;
+  rules.acceptEmptyAlways = true;
+  const FieldEntry entry = fieldInput(session, kTitleWidth, 1, CharClass::Printable, rules);
+  if (!entry.empty()) current = entry.entered();
+  current.resize(kTitleWidth, ' ');
+  return current;
+}
+
 bool twoBoxes(ReportFramework& report, int row, int column, const std::string& first, const std::string& second,
               int boxColumn) {
   Session& session = report.session();

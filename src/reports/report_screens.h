@@ -27,6 +27,10 @@ std::optional<MonthlyRevenueReader> openMonthlyRevenue(ReportFramework& report, 
 // an accepted number are blanked.
 int askNumber(ReportFramework& report, int row, int column, int width, int lowest, int highest);
 
+// A report title typed at (row, column): 36 characters of any printable
+// kind; an empty entry keeps the current title. Returns it blank-padded to 36.
+std::string typedTitle(ReportFramework& report, int row, int column, std::string current);
+
 // A Yes/No box pair drawn as the two texts at (row, column) and the row
 // below, the boxes at boxColumn; true for the first.
 bool twoBoxes(ReportFramework& report, int row, int column, const std::string& first, const std::string& second,

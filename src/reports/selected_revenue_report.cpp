@@ -160,14 +160,7 @@ void askItems(ReportFramework& report, SelectedChoice& choice) {
     screen.printAt(25, 1, "          Enter up to 36 character Report Title, and then " + std::string(glyph::kEnter) +
                               "           ");
     screen.printAt(17, 26, "Report Title  " + choice.title);
-    screen.locate(17, 40);
-    FieldInputRules rules;
-    rules.acceptEmptyAlways = true;
-    const FieldEntry entry = fieldInput(session, 36, 1, CharClass::Printable, rules);
-    if (!entry.empty()) {
-      choice.title = entry.entered();
-      choice.title.resize(36, ' ');
-    }
+    choice.title = report_screens::typedTitle(report, 17, 40, choice.title);
     if (report.confirm(ConfirmQuestion{20, 27, "All Correct"})) return;
   }
 }
