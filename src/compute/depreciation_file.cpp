@@ -123,7 +123,7 @@ std::string buildDepreciationFile(Session& session, const CashFlowWindow& window
   int lastTenant = 0;
   bool tenantKnown = false;
   const MonthIndex startMonth = std::clamp<int>(state.start_month(), 1, 12);
-  while (const std::optional<MonthlyRevenueLine> line = reader.next()) {
+  while (const std::optional<MonthlyRevenueLine> line = reader.next(codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS))) {
     if (line->tenant != lastTenant) {
       lastTenant = line->tenant;
       tenantKnown = records.moveTo(line->tenant);

@@ -183,11 +183,6 @@ std::optional<CashFlowWindow> cashFlowWindowOf(const TransferWindow& window, int
 WindowAmounts::WindowAmounts(const CashFlowWindow& window)
     : first_(window.first), amounts_(static_cast<std::size_t>(std::max(0, window.months())), 0.0) {}
 
-void WindowAmounts::add(MonthIndex m, double amount) {
-  if (m < first_ || m - first_ >= static_cast<int>(amounts_.size())) return;
-  amounts_[static_cast<std::size_t>(m - first_)] += amount;
-}
-
 double WindowAmounts::at(MonthIndex m) const {
   if (m < first_ || m - first_ >= static_cast<int>(amounts_.size())) return 0.0;
   return amounts_[static_cast<std::size_t>(m - first_)];
@@ -414,9 +409,10 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
     }
     if (!tenantKnown) continue;
     const auto addLine = [&](WindowAmounts& row, double sign) {
-      for (MonthIndex m = std::max(line->first, window.first); m <= std::min(line->last, window.last); ++m) {
-        row.add(m, sign * line->amountIn(m));
-      }
+      const MonthIndex from = std::max(line->first, window.first);
+      const MonthIndex to = std::min(line->last, window.last);
+      const double* amount = line->amounts.data() + (from - line->first);
+      for (MonthIndex m = from; m <= to; ++m) row.add(m, sign * *amount++);
     };
     switch (line->code) {
       case 1:

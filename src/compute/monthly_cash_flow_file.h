@@ -40,7 +40,10 @@ class WindowAmounts {
  public:
   explicit WindowAmounts(const CashFlowWindow& window);
   // Adds into month m; months outside the window are passed over.
-  void add(MonthIndex m, double amount);
+  void add(MonthIndex m, double amount) {
+    if (m < first_ || m - first_ >= static_cast<int>(amounts_.size())) return;
+    amounts_[static_cast<std::size_t>(m - first_)] += amount;
+  }
   double at(MonthIndex m) const;
   std::span<const double> amounts() const { return amounts_; }
   // Some month reaches 1 in absolute value.

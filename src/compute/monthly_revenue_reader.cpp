@@ -27,9 +27,9 @@ double MonthlyRevenueLine::amountIn(MonthIndex m) const {
 }
 
 std::optional<MonthlyRevenueLine> parseMonthlyRevenueLine(std::string_view line) {
-  const std::optional<std::vector<double>> list = readNumberList(line);
+  std::optional<std::vector<double>> list = readNumberList(line);
   if (!list) return std::nullopt;
-  const std::vector<double>& values = *list;
+  std::vector<double>& values = *list;
   constexpr std::size_t kFields = 6;
   if (values.size() < kFields) return std::nullopt;
   MonthlyRevenueLine parsed;
@@ -47,7 +47,8 @@ std::optional<MonthlyRevenueLine> parseMonthlyRevenueLine(std::string_view line)
     if (!first || !last || values.size() != kFields) return std::nullopt;
     parsed.first = *first;
     parsed.last = *last;
-    parsed.amounts.assign(values.begin() + 5, values.end());
+    values.erase(values.begin(), values.begin() + 5);
+    parsed.amounts = std::move(values);
     return parsed;
   }
   const auto field4 = wholeField(values[3], -999, 999);
@@ -58,13 +59,42 @@ std::optional<MonthlyRevenueLine> parseMonthlyRevenueLine(std::string_view line)
   parsed.field4 = *field4;
   parsed.first = *first;
   parsed.last = *last;
-  parsed.amounts.assign(values.begin() + static_cast<std::ptrdiff_t>(kFields), values.end());
+  values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(kFields));
+  parsed.amounts = std::move(values);
   return parsed;
 }
 
 MonthlyRevenueReader::MonthlyRevenueReader(std::string content) : content_(std::move(content)) {}
 
-std::optional<MonthlyRevenueLine> MonthlyRevenueReader::next() {
+std::optional<MonthlyRevenueLine> MonthlyRevenueReader::next() { return read(std::nullopt); }
+
+std::optional<MonthlyRevenueLine> MonthlyRevenueReader::next(int wantedCode) { return read(wantedCode); }
+
+namespace {
+
+// The tenant and code of a line from its first two fields; nullopt when they
+// are not whole numbers in range.
+std::optional<MonthlyRevenueLine> lineHead(std::string_view line) {
+  MonthlyRevenueLine head;
+  int* fields[] = {&head.tenant, &head.code};
+  std::size_t i = 0;
+  for (int* field : fields) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    int value = 0;
+    const std::size_t first = i;
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - first < 4) value = value * 10 + (line[i++] - '0');
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i == first || i >= line.size() || line[i] != ',') return std::nullopt;
+    ++i;
+    *field = value;
+  }
+  if (head.tenant < 1 || head.tenant > SharedState::kMaxTenants || head.code < 1 || head.code > 21) return std::nullopt;
+  return head;
+}
+
+}  // namespace
+
+std::optional<MonthlyRevenueLine> MonthlyRevenueReader::read(std::optional<int> wantedCode) {
   while (position_ < content_.size()) {
     const std::size_t end = content_.find('\n', position_);
     const std::size_t stop = end == std::string::npos ? content_.size() : end;
@@ -72,6 +102,10 @@ std::optional<MonthlyRevenueLine> MonthlyRevenueReader::next() {
     position_ = end == std::string::npos ? content_.size() : end + 1;
     ++lineNumber_;
     if (line.empty() || line == "\x1a") continue;
+    if (wantedCode) {
+      std::optional<MonthlyRevenueLine> head = lineHead(line);
+      if (head && head->code != *wantedCode) return head;
+    }
     std::optional<MonthlyRevenueLine> parsed = parseMonthlyRevenueLine(line);
     if (!parsed) throw DosError(dos::kInputPastEnd, "line " + std::to_string(lineNumber_) + " of the monthly revenue file");
     return parsed;

@@ -38,10 +38,16 @@ class MonthlyRevenueReader {
 
   // The next line; nullopt at the end of the file.
   std::optional<MonthlyRevenueLine> next();
+  // The next line, read whole only when its code is `wantedCode`: a line of
+  // another code comes back with its tenant and code alone (no amounts) and
+  // unchecked beyond them, for a reader that needs one kind of line.
+  std::optional<MonthlyRevenueLine> next(int wantedCode);
   // The number of the line last read, from 1.
   int lineNumber() const { return lineNumber_; }
 
  private:
+  std::optional<MonthlyRevenueLine> read(std::optional<int> wantedCode);
+
   std::string content_;
   std::size_t position_ = 0;
   int lineNumber_ = 0;

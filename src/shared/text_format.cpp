@@ -831,9 +831,29 @@ std::optional<double> plainWholeField(std::string_view line, std::size_t& at) {
 
 std::optional<std::vector<double>> readNumberList(std::string_view line) {
   std::vector<double> values;
-  values.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
+  // Room for the amounts of a transfer file line (", 1234" each) without a
+  // pass to count them.
+  values.reserve(line.size() / 5 + 8);
   std::size_t at = 0;
   for (;;) {
+    // The common field, a whole number of up to 15 digits with blanks before
+    // it and its comma (or the end) right after it, is read in one tight loop.
+    {
+      const char* p = line.data() + at;
+      const char* const end = line.data() + line.size();
+      while (p < end && *p == ' ') ++p;
+      const bool negative = p < end && *p == '-';
+      if (negative) ++p;
+      const char* const digits = p;
+      long long whole = 0;
+      while (p < end && static_cast<unsigned char>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
+      if (p != digits && p - digits <= 15 && (p == end || *p == ',')) {
+        values.push_back(whole == 0 ? 0.0 : negative ? -static_cast<double>(whole) : static_cast<double>(whole));
+        if (p == end) return values;
+        at = static_cast<std::size_t>(p - line.data()) + 1;
+        continue;
+      }
+    }
     std::optional<double> value = plainWholeField(line, at);
     if (!value) {
       const std::size_t comma = line.find(',', at);
