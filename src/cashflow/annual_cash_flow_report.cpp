@@ -82,8 +82,8 @@ std::optional<double> askDiscountRate(Session& session) {
       screen.printAt(19, 61, " none  ");
       return std::nullopt;
     }
-    const std::string_view text = trimmedField(entry.entered());
-    const std::optional<std::vector<double>> number = readNumberList(text);
+    const std::string typed = entry.entered();
+    const std::optional<std::vector<double>> number = readNumberList(trimmedField(typed));
     if (number && number->size() == 1 && number->front() > -100.0) return number->front();
     screen.bell();
   }
