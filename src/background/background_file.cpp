@@ -89,8 +89,9 @@ Bytes imageOf(const ResidentStore& store) {
   return file;
 }
 
-void loadProject(Session& session) {
-  const std::string name = fileName(session.state);
+void loadProject(Session& session) { loadProjectFrom(session, fileName(session.state)); }
+
+void loadProjectFrom(Session& session, const std::string& name) {
   const std::unique_ptr<OpenFile> file = session.drives().open(name, OpenMode::EXISTING);
   if (file->length() < kFileBytes) throw DosError(dos::kInputPastEnd, name);
   // The whole image is read before the store is touched, so that a failed

@@ -58,6 +58,9 @@ Bytes imageOf(const ResidentStore& store);
 // store into the shared state. A missing file is error 53 and a file shorter
 // than 53600 bytes error 62; any failure comes before the store is touched.
 void loadProject(Session& session);
+// The same from another file in the layout of the background file (a
+// template that a new project starts from).
+void loadProjectFrom(Session& session, const std::string& name);
 
 // Copies project_header, tenant_order 1..400 and tenant_directory from the
 // shared state into the store.

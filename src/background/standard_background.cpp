@@ -9,6 +9,7 @@
 #include "background/background_file.h"
 #include "background/noi_series.h"
 #include "shared/analysis_calendar.h"
+#include "shared/recovery_block.h"
 #include "shared/resident_store.h"
 #include "shared/shared_state.h"
 #include "shared/store_map.h"
@@ -139,6 +140,33 @@ class Builder {
       item(NoiCategory::MARKET_RATES);
     } else if (keyword == "expense") {
       item(NoiCategory::EXPENSES);
+    } else if (keyword == "misc-income") {
+      item(NoiCategory::MISC_INCOMES);
+    } else if (keyword == "capital-expenditure") {
+      item(NoiCategory::CAPITAL_EXPENDITURES);
+    } else if (keyword == "vacancy-loss") {
+      singleItem(NoiCategory::VACANCY_CREDIT_LOSS);
+    } else if (keyword == "management-fee") {
+      singleItem(NoiCategory::MANAGEMENT_FEE);
+    } else if (keyword == "alterations-rate") {
+      singleItem(NoiCategory::STANDARD_ALTERATIONS_RATE);
+    } else if (keyword == "management-fee-parameters") {
+      for (int k = 0; k < store_map::kManagementFeeParameters.count && more(); ++k) {
+        store_.put(store_map::kManagementFeeParameters[k],
+                   static_cast<std::int16_t>(whole("a parameter", -32768, 32767)));
+      }
+    } else if (keyword == "alterations-payout") {
+      standard(store_map::kAlterationsPayoutItem);
+    } else if (keyword == "commissions-payout") {
+      standard(store_map::kCommissionsPayoutItem);
+    } else if (keyword == "standard-commission") {
+      standard(store_map::kStandardCommissionsItem);
+    } else if (keyword == "global-recovery") {
+      globalRecovery();
+    } else if (keyword == "reference-lease") {
+      const int k = whole("the reference lease", 1, store_map::kQuickReferenceLeases.count);
+      const StoreArray<float> lease = store_map::kQuickReferenceLeases.record(k);
+      for (int q = 0; q < lease.count && more(); ++q) store_.put(lease[q], static_cast<float>(number("a value")));
     } else if (keyword == "sales-volume-profile") {
       for (int month = 1; month <= 12; ++month) {
         const double value = number("a relative volume");
@@ -167,19 +195,39 @@ class Builder {
     const store_map::NoiCategoryInfo& info = store_map::categoryInfo(category);
     auto& count = header_[static_cast<std::size_t>(*info.count_element)];
     if (count >= info.max) fail("the list is full");
-    const std::string mnemonic = word("the mnemonic");
-    if (mnemonic.size() > 4) fail("a mnemonic has at most four characters");
-    if (positionOf(category, mnemonic)) fail("\"" + mnemonic + "\" is there already");
     const int n = count + 1;
-    store_.put(info.mnemonics->name(n), mnemonic);
+    if (info.mnemonics) {
+      const std::string mnemonic = word("the mnemonic");
+      if (mnemonic.size() > 4) fail("a mnemonic has at most four characters");
+      if (positionOf(category, mnemonic)) fail("\"" + mnemonic + "\" is there already");
+      store_.put(info.mnemonics->name(n), mnemonic);
+    }
     if (info.names) {
-      const std::string name = text("the expense name");
+      const std::string name = text("the name");
       if (name.size() > 18) fail("the name is too long");
       store_.put(info.names->name(n), name);
     }
+    noi_series::writeItemInputs(store_, *store_map::itemOf(category, n), inputsOf(category));
+    count = static_cast<std::int16_t>(n);
+  }
 
+  // The vacancy or credit loss, the management fee or the standard
+  // alterations rate: an item of its own without a list.
+  void singleItem(NoiCategory category) {
+    noi_series::writeItemInputs(store_, *store_map::itemOf(category, 1), inputsOf(category));
+  }
+
+  // The input record a method and its values give:
+  //   constant | zero | growth <percent> | profile <growth rate>, then the
+  //     values of the years (at least one), then for an expense
+  //     "treatment N|I|I1|I2";
+  //   combination <percent> <mnemonic> ... (an expense: its share of other
+  //     expenses defined before; no yearly values);
+  //   dated <amount> <year.month> ... (a capital expenditure: its pairs).
+  noi_series::ItemInputs inputsOf(NoiCategory category) {
     noi_series::ItemInputs inputs{};
     const std::string method = word("the method");
+    bool yearly = true;
     if (method == "constant") {
       inputs[0] = static_cast<float>(store_map::NoiInputMethod::CONSTANT_THEREAFTER);
     } else if (method == "zero") {
@@ -192,17 +240,45 @@ class Builder {
       if (!profile) fail("the growth rate is not defined before");
       inputs[0] = static_cast<float>(store_map::NoiInputMethod::GROWTH_PROFILE);
       inputs[2] = static_cast<float>(*profile);
+    } else if (method == "combination" && category == NoiCategory::EXPENSES) {
+      inputs[0] = static_cast<float>(store_map::NoiInputMethod::COMBINATION);
+      int references = 0;
+      while (more() && tokens_[next_].text != "treatment") {
+        if (references == store_map::kMaxCombinedReferences) fail("more than 15 references");
+        const float percent = static_cast<float>(number("a percentage"));
+        const auto expense = positionOf(NoiCategory::EXPENSES, word("the expense mnemonic"));
+        if (!expense) fail("the expense is not defined before");
+        inputs[static_cast<std::size_t>(store_map::kFirstYearElement + references++)] =
+            store_map::packCombination(percent, *expense);
+      }
+      if (references == 0) fail("a combination names at least one expense");
+      inputs[store_map::kReferenceElement] = static_cast<float>(references);
+      yearly = false;
+    } else if (method == "dated" && category == NoiCategory::CAPITAL_EXPENDITURES) {
+      inputs[0] = static_cast<float>(store_map::NoiInputMethod::DATED_INPUT);
+      int pairs = 0;
+      while (more()) {
+        if (pairs == store_map::kMaxDatedPairs) fail("more than 12 pairs");
+        ++pairs;
+        inputs[static_cast<std::size_t>(2 * pairs)] = static_cast<float>(number("an amount"));
+        inputs[static_cast<std::size_t>(2 * pairs + 1)] = static_cast<float>(number("a date"));
+      }
+      if (pairs == 0) fail("the first amount and date are missing");
+      inputs[store_map::kEnteredCountElement] = static_cast<float>(pairs);
+      yearly = false;
     } else {
       fail("\"" + method + "\" is not a method");
     }
-    int years = 0;
-    while (more() && tokens_[next_].text != "treatment") {
-      if (years == store_map::kMaxEnteredYears) fail("more than 31 years");
-      inputs[static_cast<std::size_t>(store_map::kFirstYearElement + years++)] =
-          static_cast<float>(number("a yearly value"));
+    if (yearly) {
+      int years = 0;
+      while (more() && tokens_[next_].text != "treatment") {
+        if (years == store_map::kMaxEnteredYears) fail("more than 31 years");
+        inputs[static_cast<std::size_t>(store_map::kFirstYearElement + years++)] =
+            static_cast<float>(number("a yearly value"));
+      }
+      if (years == 0) fail("the value of year 1 is missing");
+      inputs[store_map::kEnteredCountElement] = static_cast<float>(years);
     }
-    if (years == 0) fail("the value of year 1 is missing");
-    inputs[store_map::kEnteredCountElement] = static_cast<float>(years);
     if (more()) {
       if (category != NoiCategory::EXPENSES) fail("only an expense has a treatment");
       word("treatment");
@@ -218,8 +294,44 @@ class Builder {
       }
       if (!known) fail("the treatment is N, I, I1 or I2");
     }
-    noi_series::writeItemInputs(store_, *store_map::itemOf(category, n), inputs);
-    count = static_cast<std::int16_t>(n);
+    return inputs;
+  }
+
+  // Standard s (1..5) of the payout or commission tables: W(1)..W(6) in
+  // A(6s - 5)..A(6s).
+  void standard(int item) {
+    constexpr int kStandards = 5;
+    constexpr int kValues = 6;
+    const int s = whole("the standard", 1, kStandards);
+    noi_series::ItemInputs inputs = noi_series::readItemInputs(store_, item);
+    for (int w = 1; w <= kValues; ++w) {
+      inputs[static_cast<std::size_t>(6 * s - 6 + w)] = more() ? static_cast<float>(number("a value")) : 0.0f;
+    }
+    noi_series::writeItemInputs(store_, item, inputs);
+  }
+
+  // global-recovery <mnemonic> "<name>" <C0> ... <C9>: the next global
+  // recovery with its method and parameters.
+  void globalRecovery() {
+    auto& count = header_[store_map::kGlobalRecoveryCountElement];
+    if (count >= kMostGlobalRecoveries) fail("the list is full");
+    const int g = count + 1;
+    const std::string mnemonic = word("the mnemonic");
+    if (mnemonic.size() > 4) fail("a mnemonic has at most four characters");
+    std::string padded = mnemonic;
+    padded.resize(4, ' ');
+    for (int k = 1; k < g; ++k) {
+      if (globalRecoveryMnemonic(store_, k) == padded) fail("\"" + mnemonic + "\" is there already");
+    }
+    const std::string name = text("the name");
+    if (name.size() > static_cast<std::size_t>(kRecoveryNameChars)) fail("the name is too long");
+    RecoveryBlock block;
+    for (int c = 0; c < RecoveryBlock::kValues && more(); ++c) block.setValue(c, static_cast<float>(number("a value")));
+    if (!block.hasMethod()) fail("C0 is a recovery method 1..7");
+    putGlobalRecoveryMnemonic(store_, g, mnemonic);
+    putGlobalRecoveryName(store_, g, name);
+    putGlobalRecoveryBlock(store_, g, block);
+    count = static_cast<std::int16_t>(g);
   }
 
   // The series of every item, twice over, so that an item referring to a
@@ -231,6 +343,9 @@ class Builder {
     calendar.fiscal_years = header_[10] != 0;
     for (int pass = 0; pass < 2; ++pass) {
       for (int item = 1; item <= store_map::kNoiItemCount; ++item) {
+        // Items 143..145 are tables without series; their series slots hold
+        // the quick input mode's reference leases.
+        if (!store_map::categoryOfItem(item)) continue;
         if (const auto series = noi_series::computeItemSeries(store_, calendar, item)) {
           noi_series::writeItemSeries(store_, item, *series);
         }

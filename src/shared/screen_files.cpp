@@ -37,9 +37,9 @@ void FieldDescriptor::encode(std::span<std::uint8_t> bytes) const {
 
 namespace screen_files {
 
-std::string imageFile(const SharedState& state) { return state.systemFile(kImageFileName); }
-std::string fieldFile(const SharedState& state) { return state.systemFile(kFieldFileName); }
-std::string helpFile(const SharedState& state) { return state.systemFile(kHelpFileName); }
+std::string imageFile(const SharedState& state, const ScreenFileSet& set) { return state.systemFile(set.image_file); }
+std::string fieldFile(const SharedState& state, const ScreenFileSet& set) { return state.systemFile(set.field_file); }
+std::string helpFile(const SharedState& state, const ScreenFileSet& set) { return state.systemFile(set.help_file); }
 
 namespace {
 
@@ -59,8 +59,12 @@ bool loadRecordQuietly(Session& session, const std::string& file, int record, in
 }  // namespace
 
 bool loadFieldRecords(Session& session, int firstRecord, int count, int offset) {
+  return loadFieldRecords(session, kTenantScreenFiles, firstRecord, count, offset);
+}
+
+bool loadFieldRecords(Session& session, const ScreenFileSet& set, int firstRecord, int count, int offset) {
   bool complete = true;
-  const std::string file = fieldFile(session.state);
+  const std::string file = fieldFile(session.state, set);
   for (int k = 0; k < count; ++k) {
     complete = loadRecordQuietly(session, file, firstRecord + k, kFieldRecordBytes, offset + k * kFieldRecordBytes) &&
                complete;
@@ -76,15 +80,27 @@ FieldDescriptor readDescriptor(const ResidentStore& store, int field, int offset
 }
 
 bool loadImage(Session& session, int page, int offset) {
-  return loadRecordQuietly(session, imageFile(session.state), page - 1, kImageRecordBytes, offset);
+  return loadImage(session, kTenantScreenFiles, page, offset);
+}
+
+bool loadImage(Session& session, const ScreenFileSet& set, int page, int offset) {
+  return loadRecordQuietly(session, imageFile(session.state, set), page - 1, set.pageBytes(), offset);
 }
 
 bool loadHelpPage(Session& session, int page, int offset) {
-  return loadRecordQuietly(session, helpFile(session.state), page - 1, kHelpRecordBytes, offset);
+  return loadHelpPage(session, kTenantScreenFiles, page, offset);
 }
 
-std::string pageText(const ResidentStore& store, int offset) {
-  return codec::readText(store.bytes(offset, kImageRecordBytes));
+bool loadHelpPage(Session& session, const ScreenFileSet& set, int page, int offset) {
+  // The help page area at the end of the WorkArea holds 19 rows.
+  if (set.help_file.empty() || set.pageBytes() > kHelpRecordBytes) return false;
+  return loadRecordQuietly(session, helpFile(session.state, set), page - 1, set.pageBytes(), offset);
+}
+
+std::string pageText(const ResidentStore& store, int offset) { return pageText(store, kTenantScreenFiles, offset); }
+
+std::string pageText(const ResidentStore& store, const ScreenFileSet& set, int offset) {
+  return codec::readText(store.bytes(offset, set.pageBytes()));
 }
 
 // ------------------------------------------------------- build time
@@ -316,7 +332,7 @@ std::vector<RecordMapEntry> readRecordMap(const std::filesystem::path& sourceFol
   return entries;
 }
 
-PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string_view name) {
+PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string_view name, const ScreenFileSet& set) {
   const std::filesystem::path file = sourceFolder / (std::string(name) + ".txt");
   const auto lines = readLines(file);
   PageSource page;
@@ -330,8 +346,9 @@ PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string
 
   auto finishSection = [&]() {
     if (section.empty() || section == "fields") return;
-    if (rowCount != kPageRows) {
-      fail(file, sectionLine, "[" + section + "] has " + std::to_string(rowCount) + " rows, a page has 19");
+    if (rowCount != set.page_rows) {
+      fail(file, sectionLine,
+           "[" + section + "] has " + std::to_string(rowCount) + " rows, a page has " + std::to_string(set.page_rows));
     }
     if (section == "image") {
       page.image = rows;
@@ -350,6 +367,7 @@ PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string
       if (section != "image" && section != "fields" && !isHelpSection(section)) {
         fail(file, lineNumber, "sections are [image], [fields] and [help1], [help2], ...");
       }
+      if (isHelpSection(section) && set.help_file.empty()) fail(file, lineNumber, "these pages have no help pages");
       if (!seen.insert(section).second) fail(file, lineNumber, "[" + section + "] is given twice");
       sectionLine = lineNumber;
       rows.clear();
@@ -374,7 +392,7 @@ PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string
     if (text->size() != static_cast<std::size_t>(kPageColumns)) {
       fail(file, lineNumber, "a page row holds 80 characters, this one " + std::to_string(text->size()));
     }
-    if (++rowCount > kPageRows) fail(file, lineNumber, "more than 19 rows");
+    if (++rowCount > set.page_rows) fail(file, lineNumber, "more than " + std::to_string(set.page_rows) + " rows");
     rows += *text;
   }
   finishSection();
@@ -385,7 +403,7 @@ PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string
   return page;
 }
 
-ScreenFileImages buildScreenFiles(const std::filesystem::path& sourceFolder) {
+ScreenFileImages buildScreenFiles(const std::filesystem::path& sourceFolder, const ScreenFileSet& set) {
   const auto entries = readRecordMap(sourceFolder);
   const std::filesystem::path mapFile = sourceFolder / kRecordMapName;
 
@@ -402,18 +420,23 @@ ScreenFileImages buildScreenFiles(const std::filesystem::path& sourceFolder) {
       if (!std::filesystem::exists(sourceFolder / (entry.page + ".txt"))) {
         fail(mapFile, entry.line, "no page source " + entry.page + ".txt");
       }
-      pages.emplace(entry.page, readPageSource(sourceFolder, entry.page));
+      pages.emplace(entry.page, readPageSource(sourceFolder, entry.page, set));
     }
     used.emplace(entry.page, entry.section);
   }
 
   ScreenFileImages files;
-  files.image.assign(static_cast<std::size_t>(lastImage) * kImageRecordBytes, ' ');
+  if (lastHelp > 0 && (set.help_file.empty() || set.page_rows > kPageRows)) {
+    fail(mapFile, 1, "these pages have no help file (MSG)");
+  }
+  const auto pageBytes = static_cast<std::size_t>(set.pageBytes());
+  files.image.assign(static_cast<std::size_t>(lastImage) * pageBytes, ' ');
   files.fields.assign(static_cast<std::size_t>(lastFields) * kFieldRecordBytes, 0);
-  files.help.assign(static_cast<std::size_t>(lastHelp) * kHelpRecordBytes, ' ');
+  files.help.assign(static_cast<std::size_t>(lastHelp) * pageBytes, ' ');
 
-  auto copyPage = [](Bytes& file, int record, const std::string& text) {
-    std::copy(text.begin(), text.end(), file.begin() + static_cast<std::ptrdiff_t>(record - 1) * kImageRecordBytes);
+  auto copyPage = [pageBytes](Bytes& file, int record, const std::string& text) {
+    std::copy(text.begin(), text.end(),
+              file.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(record - 1) * pageBytes));
   };
   for (const RecordMapEntry& entry : entries) {
     if (entry.page.empty()) continue;
@@ -472,7 +495,8 @@ ScreenFileImages buildScreenFiles(const std::filesystem::path& sourceFolder) {
   return files;
 }
 
-void writeScreenFiles(const ScreenFileImages& files, const std::filesystem::path& outputFolder) {
+void writeScreenFiles(const ScreenFileImages& files, const std::filesystem::path& outputFolder,
+                      const ScreenFileSet& set) {
   std::filesystem::create_directories(outputFolder);
   auto write = [&](std::string_view name, const Bytes& bytes) {
     const std::filesystem::path target = outputFolder / std::string(name);
@@ -486,9 +510,9 @@ void writeScreenFiles(const ScreenFileImages& files, const std::filesystem::path
     }
     std::filesystem::rename(fresh, target);
   };
-  write(kImageFileName, files.image);
-  write(kFieldFileName, files.fields);
-  write(kHelpFileName, files.help);
+  write(set.image_file, files.image);
+  write(set.field_file, files.fields);
+  if (!set.help_file.empty()) write(set.help_file, files.help);
 }
 
 }  // namespace screen_files

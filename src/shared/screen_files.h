@@ -96,16 +96,37 @@ inline constexpr int kHelpPageArea = -22820;
 static_assert(kImageArea + kImageRecordBytes <= kHelpPageArea);
 static_assert(kHelpPageArea + kHelpRecordBytes <= store_map::kWorkArea + store_map::kWorkAreaBytes);
 
+// A family of screen files read by one engine: the names of its image,
+// field and help files on the system drive (no help file: empty) and the
+// rows of its images and help pages, shown from firstRow. The tenant pages'
+// files are the LRSCREEN ones; the quick input mode has files of its own
+// with taller images.
+struct ScreenFileSet {
+  std::string_view image_file = kImageFileName;
+  std::string_view field_file = kFieldFileName;
+  std::string_view help_file = kHelpFileName;
+  int page_rows = kPageRows;
+  int first_row = kFirstPageRow;
+
+  constexpr int pageBytes() const { return page_rows * kPageColumns; }
+};
+inline constexpr ScreenFileSet kTenantScreenFiles{};
+// The tallest image the WorkArea holds between kImageArea and the help page.
+inline constexpr int kMostPageRows = 21;
+static_assert(kImageArea + kMostPageRows * kPageColumns <= kHelpPageArea);
+
 // Full names on the system drive.
-std::string imageFile(const SharedState& state);
-std::string fieldFile(const SharedState& state);
-std::string helpFile(const SharedState& state);
+std::string imageFile(const SharedState& state, const ScreenFileSet& set = kTenantScreenFiles);
+std::string fieldFile(const SharedState& state, const ScreenFileSet& set = kTenantScreenFiles);
+std::string helpFile(const SharedState& state, const ScreenFileSet& set = kTenantScreenFiles);
 
 // Loads `count` field table records from record `firstRecord` (counted from
 // 0) into the store at `offset`, 520 bytes each. A missing or short file
 // leaves the store as it was (the page then shows what the area holds);
 // the result tells whether every record was read.
 bool loadFieldRecords(Session& session, int firstRecord, int count, int offset = kFieldTableArea);
+bool loadFieldRecords(Session& session, const ScreenFileSet& set, int firstRecord, int count,
+                      int offset = kFieldTableArea);
 // Descriptor `field` (from 1) of the records loaded at `offset`: descriptor
 // ((field-1) mod 20)+1 of the (field-1) div 20-th record.
 FieldDescriptor readDescriptor(const ResidentStore& store, int field, int offset = kFieldTableArea);
@@ -113,10 +134,14 @@ FieldDescriptor readDescriptor(const ResidentStore& store, int field, int offset
 // Loads screen image `page` (from 1: record page-1) into the store at
 // `offset`; false when the file does not hold it (the store is unchanged).
 bool loadImage(Session& session, int page, int offset = kImageArea);
+bool loadImage(Session& session, const ScreenFileSet& set, int page, int offset = kImageArea);
 // Loads help page `page` (from 1: record page-1) into the store at `offset`.
 bool loadHelpPage(Session& session, int page, int offset = kHelpPageArea);
-// The 1520 characters of an image or help page held at `offset`.
+bool loadHelpPage(Session& session, const ScreenFileSet& set, int page, int offset = kHelpPageArea);
+// The 1520 characters of an image or help page held at `offset` (or the
+// characters of a page of the set's rows).
 std::string pageText(const ResidentStore& store, int offset);
+std::string pageText(const ResidentStore& store, const ScreenFileSet& set, int offset);
 
 // ------------------------------------------------------- build time
 
@@ -157,15 +182,20 @@ struct ScreenFileImages {
 
 // Reads the record map (record_map.txt) of a source folder.
 std::vector<RecordMapEntry> readRecordMap(const std::filesystem::path& sourceFolder);
-// Reads one page source (<name>.txt) of a source folder.
-PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string_view name);
+// Reads one page source (<name>.txt) of a source folder; its pages have the
+// set's rows.
+PageSource readPageSource(const std::filesystem::path& sourceFolder, std::string_view name,
+                          const ScreenFileSet& set = kTenantScreenFiles);
 // Builds the three files from the sources: every record named in the map is
 // filled from its page section; records not written yet and gaps ship blank
-// (blanks in images and help pages, zeros in field tables).
-ScreenFileImages buildScreenFiles(const std::filesystem::path& sourceFolder);
-// Writes LRSCREEN.IMG, .TBL and .MSG into a host folder, each written whole
-// to a new file and renamed over the old one.
-void writeScreenFiles(const ScreenFileImages& files, const std::filesystem::path& outputFolder);
+// (blanks in images and help pages, zeros in field tables). A set without a
+// help file refuses help pages.
+ScreenFileImages buildScreenFiles(const std::filesystem::path& sourceFolder,
+                                  const ScreenFileSet& set = kTenantScreenFiles);
+// Writes the set's files (LRSCREEN.IMG, .TBL and .MSG) into a host folder,
+// each written whole to a new file and renamed over the old one.
+void writeScreenFiles(const ScreenFileImages& files, const std::filesystem::path& outputFolder,
+                      const ScreenFileSet& set = kTenantScreenFiles);
 
 inline constexpr std::string_view kRecordMapName = "record_map.txt";
 

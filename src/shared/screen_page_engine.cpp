@@ -219,7 +219,8 @@ void ScreenPageEngine::loadPage(const PageParameters& parameters) {
       std::clamp(parameters_.field_count, 0,
                  std::min(style_.max_fields, parameters_.table_record_count * screen_files::kDescriptorsPerRecord));
   resetFieldState();
-  screen_files::loadFieldRecords(session_, parameters_.first_table_record, parameters_.table_record_count);
+  screen_files::loadFieldRecords(session_, style_.files, parameters_.first_table_record,
+                                 parameters_.table_record_count);
   if (session_.state.entry_mode() != mode::UPDATE_ENTRY) {
     for (int field = 1; field <= parameters_.field_count; ++field) {
       if (descriptor(field).optional == 0) setRequired(field, true);
@@ -249,10 +250,10 @@ FieldDescriptor ScreenPageEngine::descriptor(int field) const {
 
 void ScreenPageEngine::paintImage(int page) {
   Screen& screen = session_.screen();
-  screen_files::loadImage(session_, page);
+  screen_files::loadImage(session_, style_.files, page);
   const CursorPlace back = cursorOf(screen);
-  screen.locate(screen_files::kFirstPageRow, 1);
-  screen.writeCells(screen_files::pageText(session_.store, screen_files::kImageArea), imageAttribute_);
+  screen.locate(style_.files.first_row, 1);
+  screen.writeCells(screen_files::pageText(session_.store, style_.files, screen_files::kImageArea), imageAttribute_);
   screen.locate(back.row, back.column);
 }
 
@@ -361,6 +362,9 @@ bool ScreenPageEngine::markedGroupRedirect(const FieldDescriptor& d) {
 bool ScreenPageEngine::leaveAllowed(PageAction action) {
   if (session_.state.entry_mode() == mode::UPDATE_ENTRY) return true;
   if (action == PageAction::HOME && !style_.home_needs_complete_page) return true;
+  if (action != PageAction::HOME && action != PageAction::RENEWALS && !style_.page_keys_need_complete_page) {
+    return true;
+  }
   if (pageComplete()) return true;
   Screen& screen = session_.screen();
   const CursorPlace back = cursorOf(screen);
@@ -500,6 +504,7 @@ PageResult ScreenPageEngine::run() {
         return r;
       }
       parameters_.current_field = validField(d.enter_field) ? d.enter_field : field % parameters_.field_count + 1;
+      if (style_.enter_keeps_row) parameters_.row_override = place.row;
       step = Step::PLACE;
       continue;
     }
@@ -579,6 +584,7 @@ PageResult ScreenPageEngine::run() {
 
 void ScreenPageEngine::showHelp() {
   Screen& screen = session_.screen();
+  if (style_.files.help_file.empty()) return;
   if (monochrome_) {
     screen.bell();
     return;
@@ -596,9 +602,10 @@ void ScreenPageEngine::showHelp() {
   screen.printAt(25, 1, kHelpContinueLine);
   for (const int page : parameters_.help_pages) {
     if (page == 0) break;
-    screen_files::loadHelpPage(session_, page);
-    screen.locate(screen_files::kFirstPageRow, 1);
-    screen.writeCells(screen_files::pageText(session_.store, screen_files::kHelpPageArea), screen.attribute());
+    screen_files::loadHelpPage(session_, style_.files, page);
+    screen.locate(style_.files.first_row, 1);
+    screen.writeCells(screen_files::pageText(session_.store, style_.files, screen_files::kHelpPageArea),
+                      screen.attribute());
     screen.locate(25, 71);
     if (readKey().isPlain(keys::kEsc)) break;
   }

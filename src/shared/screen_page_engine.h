@@ -92,6 +92,14 @@ struct PageEngineStyle {
   std::function<std::string(int field)> prompt_addition;
   // Words of the prompt line for a field that allows both Ins and Del.
   std::string ins_and_del_words = ", Ins, Del";
+  // The screen files the pages come from, and the rows their images fill;
+  // a set without a help file makes F8 do nothing.
+  screen_files::ScreenFileSet files = screen_files::kTenantScreenFiles;
+  // PgDn, PgUp and End leave only a complete page (Home: above).
+  bool page_keys_need_complete_page = true;
+  // Enter to another field keeps the cursor's row, for pages whose rows
+  // repeat one set of fields (the page moves between the rows itself).
+  bool enter_keeps_row = false;
 };
 
 // The reference lists: 2 expenses, 3 market rates, 4 area measures, 5
