@@ -261,6 +261,9 @@ TEST(TextFormatReadNumberList, FieldsOfEveryForm) {
             (std::vector<double>{1, 2, -3, 0, 0, 12.5, 4, 0.5, 7}));
   EXPECT_EQ(readNumberList("123456789012345,1234567890123456"),
             (std::vector<double>{123456789012345.0, 1234567890123456.0}));
+  // Far more digits than a whole number holds: read as a decimal, no overflow.
+  EXPECT_EQ(readNumberList("5555555555555555555,-99999999999999999999"),
+            (std::vector<double>{5555555555555555555.0, -99999999999999999999.0}));
   EXPECT_FALSE(std::signbit(readNumberList("-0")->front()));
   for (const char* bad : {"", "1,", ",1", "1,,2", "- 5", "1 2", "x", "1,2x", "5-", "1E2"})
     EXPECT_EQ(readNumberList(bad), std::nullopt) << bad;

@@ -846,8 +846,9 @@ std::optional<std::vector<double>> readNumberList(std::string_view line) {
       if (negative) ++p;
       const char* const digits = p;
       long long whole = 0;
-      while (p < end && static_cast<unsigned char>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
-      if (p != digits && p - digits <= 15 && (p == end || *p == ',')) {
+      const char* const lastDigit = end - digits > 15 ? digits + 15 : end;
+      while (p < lastDigit && static_cast<unsigned char>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
+      if (p != digits && (p == end || *p == ',')) {
         values.push_back(whole == 0 ? 0.0 : negative ? -static_cast<double>(whole) : static_cast<double>(whole));
         if (p == end) return values;
         at = static_cast<std::size_t>(p - line.data()) + 1;
