@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compute/transfer_status_file.h"
@@ -114,6 +117,82 @@ TEST(LoanEngine, CustomNoteWithBalloonAndARefinancingLoan) {
   refinancing[lf::kPrincipalParm1] = 1.0f;
   refinancing[lf::kPrincipalParm3] = 110.0f;
   EXPECT_NEAR(computeLoan(refinancing, 2, context).principal, 48224.21, 1e-6);
+}
+
+// A custom note of `principal` from January 1995 over `term` months, paid
+// as the payment pairs say, at the accrual pairs' rates.
+LoanRecord customNoteOf(float principal, float term, std::initializer_list<std::pair<float, float>> accruals,
+                        std::initializer_list<std::pair<float, float>> payments) {
+  LoanRecord note;
+  note[lf::kDefined] = 1.0f;
+  note[lf::kInputKind] = 1.0f;
+  note[lf::kPrincipal] = principal;
+  note[lf::kStartDate] = 95.01f;
+  note[lf::kTermMonths] = term;
+  int at = lf::kAccrualRates;
+  for (const auto& [rate, date] : accruals) {
+    note[at++] = rate;
+    note[at++] = date;
+  }
+  at = lf::kPaymentSpecs;
+  for (const auto& [payment, date] : payments) {
+    note[at++] = payment;
+    note[at++] = date;
+  }
+  return note;
+}
+
+TEST(LoanEngine, ALevelPaymentOfAHundredOrLessStaysAnAmount) {
+  // 5,000 at 10 % over 120 months: a level payment of 66.08, which month 2
+  // pays again (not 66.08 % a year of the balance).
+  LoanCashFlowLines lines;
+  LoanContext context = contextOf(lines, 1, 12);
+  const LoanSchedule schedule = computeLoan(customNoteOf(5000.0f, 120.0f, {{10.0f, 0.0f}}, {{-1.0f, 0.0f}}), 1, context);
+  EXPECT_DOUBLE_EQ(schedule.payments[1], 66.08);
+  EXPECT_DOUBLE_EQ(schedule.payments[2], 66.08);
+  EXPECT_DOUBLE_EQ(schedule.interest[2], 41.46);
+  EXPECT_NEAR(schedule.balance[3], 4926.15, 1e-6);
+}
+
+TEST(LoanEngine, EachAmortizingPeriodComputesItsOwnLevelPayment) {
+  // 100,000 over 120 months at 10 % in 1995, 12 % in 1996 and 8 % after,
+  // amortized anew at each change: 1,321.51, then 1,425.28 from month 13 and
+  // 1,239.70 from month 25 (whose marker is the first period's again).
+  LoanCashFlowLines lines;
+  LoanContext context = contextOf(lines, 1, 36);
+  const LoanSchedule schedule =
+      computeLoan(customNoteOf(100000.0f, 120.0f, {{10.0f, 95.12f}, {12.0f, 96.12f}, {8.0f, 0.0f}},
+                               {{-1.0f, 95.12f}, {-1.0f, 96.12f}, {-1.0f, 0.0f}}),
+                  1, context);
+  EXPECT_DOUBLE_EQ(schedule.payments[12], 1321.51);
+  EXPECT_DOUBLE_EQ(schedule.payments[13], 1425.28);
+  EXPECT_DOUBLE_EQ(schedule.payments[25], 1239.70);
+  EXPECT_DOUBLE_EQ(schedule.interest[25], 584.63);
+  EXPECT_NEAR(schedule.balance[25], 87039.14, 1e-6);
+}
+
+TEST(LoanEngine, PeriodsAndDatesOutsideTheTableAreLeftOut) {
+  LoanCashFlowLines lines;
+  LoanContext context = contextOf(lines, 1, 12);
+  // A first rate through a month before the loan begins: the second rate
+  // holds from month 1 (12 % of 100,000 a month: 1,000.00).
+  const LoanSchedule schedule =
+      computeLoan(customNoteOf(100000.0f, 120.0f, {{10.0f, 94.06f}, {12.0f, 0.0f}}, {{2000.0f, 94.06f}, {1500.0f, 0.0f}}),
+                  1, context);
+  EXPECT_DOUBLE_EQ(schedule.interest[1], 1000.00);
+  EXPECT_DOUBLE_EQ(schedule.payments[1], 1500.00);
+  // A participation that begins long after the analysis pays nothing.
+  ParticipationRecord participation;
+  participation[pf::kDefined] = 1.0f;
+  participation[pf::kParticipatedLine] = 3.0f;
+  participation[pf::kLinePercent] = 100.0f;
+  participation[pf::kBeginDate] = 198.01f;
+  participation[pf::kRates] = 10.0f;
+  ParticipationSettings settings;
+  settings.start_year = 95;
+  settings.window = CashFlowWindow{1, 372};
+  const std::vector<double> payments = participationPayments(participation, lines, settings);
+  EXPECT_TRUE(std::all_of(payments.begin(), payments.end(), [](double p) { return p == 0.0; }));
 }
 
 TEST(LoanEngine, TwoDecimalAmountsAreSizedFromTheRoundedText) {

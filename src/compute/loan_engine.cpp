@@ -34,6 +34,9 @@ std::string markedLabel(const std::string& name, std::string_view mark) {
 struct WorkTable {
   std::vector<double> balance = std::vector<double>(kRows, 0.0);  // column 6
   std::vector<double> entry = std::vector<double>(kRows, 0.0);    // column 7
+  // The months whose entry is a level payment computed for an "Amortize"
+  // period: an amount, whatever its size.
+  std::vector<bool> level = std::vector<bool>(kRows, false);
   std::vector<double> rate = std::vector<double>(kRows, 0.0);     // column 8
   std::vector<double> funding = std::vector<double>(kRows, 0.0);  // column 9
   std::vector<double> interest = std::vector<double>(kRows, 0.0); // column 10
@@ -257,7 +260,7 @@ LoanSchedule customNote(const LoanRecord& loan, int k, LoanContext& context) {
     const float date = loan.pairDate(lf::kAccrualRates, pair);
     if (rate == 0.0f && date == 0.0f) continue;
     const MonthIndex e = throughMonth(date, span.end, startYear);
-    for (MonthIndex m = p; m <= e; ++m) table.rate[at(loanMonth(m))] = rate;
+    for (MonthIndex m = std::max(p, span.start); m <= e; ++m) table.rate[at(loanMonth(m))] = rate;
     p = e + 1;
   }
   double marker = -1.0;
@@ -272,7 +275,7 @@ LoanSchedule customNote(const LoanRecord& loan, int k, LoanContext& context) {
       value = marker;
       marker = -3.0 - marker;
     }
-    for (MonthIndex m = p; m <= e; ++m) table.entry[at(loanMonth(m))] = value;
+    for (MonthIndex m = std::max(p, span.start); m <= e; ++m) table.entry[at(loanMonth(m))] = value;
     p = e + 1;
   }
 
@@ -306,15 +309,16 @@ LoanSchedule customNote(const LoanRecord& loan, int k, LoanContext& context) {
       }
     }
     const double entry = table.entry[row];
+    const bool fixedAmount = entry > 100.0 || table.level[row];
     double rate = table.rate[row];
-    if (canadian && (entry > 100.0 || entry < 0.0)) rate = canadianRate(rate);
+    if (canadian && (fixedAmount || entry < 0.0)) rate = canadianRate(rate);
     balance += table.balance[row];
     const double interest = std::floor(rate * balance / 12.0 + 0.5) / 100.0;
     table.balance[row] = balance + interest;
     table.interest[row] = interest;
 
     double payment = 0.0;
-    if (entry == 0.0 || entry > 100.0) {
+    if (entry == 0.0 || fixedAmount) {
       payment = entry;
     } else if (entry > 0.0) {
       payment = std::floor(entry * balance / 12.0 + 0.5) / 100.0;
@@ -329,10 +333,14 @@ LoanSchedule customNote(const LoanRecord& loan, int k, LoanContext& context) {
         level = rate * balance / ((1.0 - 1.0 / std::pow(1.0 + rate / 1200.0, remaining)) * 1200.0);
       }
       payment = cents(level);
-      for (int later = n; later <= std::min(term, kLoanMonths); ++later) {
-        if (table.entry[at(later)] == entry) table.entry[at(later)] = payment;
+      // The level payment holds for the rest of its period: the months that
+      // follow with the same marker, up to the term.
+      for (int later = n; later <= std::min(term, kLoanMonths) && table.entry[at(later)] == entry; ++later) {
+        table.entry[at(later)] = payment;
+        table.level[at(later)] = true;
       }
       table.entry[row] = payment;
+      table.level[row] = true;
       lastLevelPayment = payment;
     }
     double principal = payment - interest;
@@ -468,10 +476,13 @@ std::vector<double> participationPayments(const ParticipationRecord& participati
   if (!participation.defined()) return payments;
   const CashFlowWindow& window = settings.window;
   const int startYear = settings.start_year;
+  const MonthIndex last = std::min(window.last, kLastAnalysisMonth);
   const MonthIndex pe = participation[pf::kEndDate] == 0.0f
-                            ? window.last
-                            : std::min(dateMonthIndex(participation[pf::kEndDate], startYear), window.last);
-  const MonthIndex pb = std::max(dateMonthIndex(participation[pf::kBeginDate], startYear), window.first);
+                            ? last
+                            : std::min(dateMonthIndex(participation[pf::kEndDate], startYear), last);
+  // Months of the analysis only, whatever a stored date or a stale window holds.
+  const MonthIndex pb = std::max({dateMonthIndex(participation[pf::kBeginDate], startYear), window.first, 1});
+  if (pb > pe) return payments;
   const auto frequency = static_cast<PaymentFrequency>(whole(participation[pf::kPaymentFrequency]));
   const int lineNumber = whole(participation[pf::kParticipatedLine]);
   const bool hasLine = lineNumber >= 1 && lineNumber <= kLoanCashFlowLines;
@@ -508,7 +519,7 @@ std::vector<double> participationPayments(const ParticipationRecord& participati
   };
   int period = 1;
   MonthIndex end = participation[pf::kRates + 1] == 0.0f
-                       ? window.last
+                       ? last
                        : std::min(dateMonthIndex(participation[pf::kRates + 1], startYear), pe);
   end = std::min(end, pe);
   double rate = participation[pf::kRates] / 100.0;
@@ -534,7 +545,7 @@ std::vector<double> participationPayments(const ParticipationRecord& participati
       count = 0;
     }
     if (m >= end) {
-      if (end == window.last || period == participation_field::kRatePairs) break;
+      if (end == last || period == participation_field::kRatePairs) break;
       ++period;
       end = periodEnd(period);
       rate = participation[pf::kRates + 2 * (period - 1)] / 100.0;
