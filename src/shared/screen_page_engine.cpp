@@ -428,7 +428,7 @@ std::optional<PageResult> ScreenPageEngine::openReferenceList(const FieldDescrip
       style_.reference_entries ? style_.reference_entries(list) : storeReferenceEntries(session_, list);
   const int field = parameters_.current_field;
   const int start = d.isReferenceOnly() ? pickedReference(field) : 0;
-  const int entry = pickReference(session_, entries, start, style_.flush_before_key);
+  const int entry = pickReference(session_, entries, start, style_.flush_before_key, style_.reference_key_trap);
   if (entry < 1 || entry > static_cast<int>(entries.size())) return std::nullopt;
   const std::string& mnemonic = entries[static_cast<std::size_t>(entry - 1)];
   std::string shown = mnemonic;

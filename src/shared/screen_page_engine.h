@@ -75,6 +75,9 @@ struct PageEngineStyle {
   std::function<std::string(PageAction)> refusal_text;
   // The entries of reference list n; empty: the mnemonics of the store.
   std::function<std::vector<std::string>(int list)> reference_entries;
+  // Sees every extended key but the arrows and Enter while a reference list
+  // is open (a program's restart key); empty: none.
+  std::function<void(const Key&)> reference_key_trap;
   // The most fields a page may have.
   int max_fields = 40;
   // F1 on a field to which the page gives a meaning of its own (such as
