@@ -49,10 +49,8 @@ TEST(ScreenFiles, ShippedFilesHoldEveryMappedRecord) {
   EXPECT_EQ(shipped().image.size(), highestMappedRecord(ScreenFileKind::IMAGE) * 1520u);
   EXPECT_EQ(shipped().fields.size(), highestMappedRecord(ScreenFileKind::FIELDS) * 520u);
   EXPECT_EQ(shipped().help.size(), highestMappedRecord(ScreenFileKind::HELP) * 1520u);
-  // Pages not written yet ship blank (image 26, help page 34, field table 31).
-  EXPECT_EQ(slice(shipped().image, 25 * 1520, 1520), std::string(1520, ' '));
-  EXPECT_EQ(slice(shipped().help, 33 * 1520, 1520), std::string(1520, ' '));
-  EXPECT_EQ(slice(shipped().fields, 30 * 520, 520), std::string(520, '\0'));
+  // Records the map does not name ship blank (help pages 28 and 29).
+  EXPECT_EQ(slice(shipped().help, 27 * 1520, 2 * 1520), std::string(2 * 1520, ' '));
 }
 
 TEST(ScreenFiles, SamplePageFieldTableBytes) {
