@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 
+#include "cashflow/debt_service_slots.h"
 #include "shared/text_format.h"
 
 namespace lr::annual_cash_flow {
@@ -87,16 +88,24 @@ std::vector<double> sectionSum(const ProjectionFileContent& projection, Section 
 // ------------------------------------------------------------ formats
 
 const NumberFormat& standardFormat() {
-  static const NumberFormat format{false,       11,          "     -     ", "  ###.##%  ", "#########, ",
-                                   "########## ", "(########,)", "(#########)", "  \\\\####   ", "---------- ",
-                                   "  OVERFLOW ", " -OVERFLOW ", 9999999999.0, 99999999.0, -999999999.0, -9999999.0};
+  static const NumberFormat format{false,
+                                   11,
+                                   "     -     ",
+                                   "  ###.##%  ",
+                                   "  \\\\####   ",
+                                   "---------- ",
+                                   {"#########, ", "########## ", "(########,)", "(#########)", "  OVERFLOW ", " -OVERFLOW "}};
   return format;
 }
 
 const NumberFormat& thousandsFormat() {
-  static const NumberFormat format{true,       8,          "   -    ", "###.##% ", "######, ", "####### ",
-                                   "(#####,)", "(######)", " \\\\#### ", "------- ", " OVRFLO ", "-OVRFLO ",
-                                   9999999.0,  999999.0,   -999999.0,  -99999.0};
+  static const NumberFormat format{true,
+                                   8,
+                                   "   -    ",
+                                   "###.##% ",
+                                   " \\\\#### ",
+                                   "------- ",
+                                   {"######, ", "####### ", "(#####,)", "(######)", " OVRFLO ", "-OVRFLO "}};
   return format;
 }
 
@@ -104,12 +113,7 @@ std::string amountText(double value, const NumberFormat& format, bool reversionP
   double v = value;
   if (format.thousands && divided) v = std::trunc(v / 1000.0);
   if (reversionPart && v == 0.0) return std::string(format.zero_dash);
-  if (v > format.overflow_above) return std::string(format.overflow);
-  if (v > format.no_comma_above) return formatTemplate(format.amount_no_comma, v);
-  if (v < format.negative_overflow_below) return std::string(format.negative_overflow);
-  if (v < format.negative_no_comma_below) return formatTemplate(format.negative_no_comma, -v);
-  if (v >= 0.0) return formatTemplate(format.amount, v);
-  return formatTemplate(format.negative, -v);
+  return amountField(v, format.amounts);
 }
 
 std::string percentText(double value, const NumberFormat& format) { return formatTemplate(format.percent, value); }
@@ -118,29 +122,24 @@ std::string percentText(double value, const NumberFormat& format) { return forma
 
 DebtService debtService(const std::vector<LoanFileRow>& rows, MonthIndex first, const AnalysisCalendar& calendar) {
   DebtService debt;
-  bool open = false;
-  for (const LoanFileRow& row : rows) {
-    if (!open) {
-      if (static_cast<int>(debt.names.size()) >= DebtService::kMostSlots) break;
-      debt.names.emplace_back();
-      debt.amounts.emplace_back();
-      open = true;
-    }
-    auto& slot = debt.amounts.back();
+  // Each amount of a row by the analysis year of its month.
+  const auto byYear = [&](const LoanFileRow& row, const std::function<void(int year, MonthIndex m, double)>& add) {
     for (std::size_t j = 0; j < row.amounts.size(); ++j) {
       const MonthIndex m = first + static_cast<int>(j);
       const int year = calendar.yearOfMonth(m);
-      if (year < 1 || year > kAnalysisYearCount) continue;
-      if (row.code == 30) {
-        if (calendar.yearOfMonth(m + 1) != year) debt.balances[at(year)] += row.amounts[j];
-      } else {
-        slot[at(year)] += row.amounts[j];
-      }
+      if (year >= 1 && year <= kAnalysisYearCount) add(year, m, row.amounts[j]);
     }
-    if (row.code == 30 || row.code == 10) {
-      debt.names.back() = row.label;
-      open = false;
+  };
+  for (const DebtServiceSlot& slot : debtServiceSlots(rows)) {
+    debt.names.push_back(slot.label);
+    auto& amounts = debt.amounts.emplace_back();
+    for (const LoanFileRow* row : slot.rows) {
+      byYear(*row, [&](int year, MonthIndex, double amount) { amounts[at(year)] += amount; });
     }
+    if (!slot.balance) continue;
+    byYear(*slot.balance, [&](int year, MonthIndex m, double amount) {
+      if (calendar.yearOfMonth(m + 1) != year) debt.balances[at(year)] += amount;  // the year's last month
+    });
   }
   return debt;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cashflow/cash_flow_amounts.h"
 #include "cashflow/projection_file.h"
 #include "compute/loan_engine.h"
 #include "shared/analysis_calendar.h"
@@ -22,18 +23,11 @@ struct NumberFormat {
   int width = 11;
   std::string_view zero_dash;
   std::string_view percent;
-  std::string_view amount;
-  std::string_view amount_no_comma;
-  std::string_view negative;
-  std::string_view negative_no_comma;
   std::string_view year;
   std::string_view underline;
-  std::string_view overflow;
-  std::string_view negative_overflow;
-  double overflow_above = 0;
-  double no_comma_above = 0;
-  double negative_overflow_below = 0;
-  double negative_no_comma_below = 0;
+  // Amounts with commas, without them where the commas do not fit, and the
+  // overflow markers where neither does.
+  AmountTemplates amounts;
 };
 const NumberFormat& standardFormat();
 const NumberFormat& thousandsFormat();
@@ -44,13 +38,10 @@ const NumberFormat& thousandsFormat();
 std::string amountText(double value, const NumberFormat& format, bool reversionPart, bool divided = true);
 std::string percentText(double value, const NumberFormat& format);
 
-// Debt-service slots gathered from the loan and participation file: a slot
-// opens with the first row after a code 30 or 10 row and takes the label of
-// the code 30 or 10 row that closes it; its rows other than code 30 are
-// summed by analysis year, the code 30 balances give the debt balance at
-// each year's last month.
+// The debt-service slots of the loan and participation file by analysis
+// year: each slot's rows summed by year, and the loans' balances at each
+// year's last month.
 struct DebtService {
-  static constexpr int kMostSlots = 6;
   std::vector<std::string> names;
   std::vector<std::array<double, kAnalysisYearCount>> amounts;
   std::array<double, kAnalysisYearCount> balances{};

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cashflow/cash_flow_amounts.h"
+#include "cashflow/debt_service_slots.h"
 #include "shared/codec.h"
 #include "shared/text_format.h"
 
@@ -259,37 +260,19 @@ std::optional<Row> miscIncomeRow(const BackgroundItem& income, const Period& per
 }
 
 std::vector<Row> debtServiceRows(const std::vector<LoanFileRow>& rows, const Period& period) {
-  std::vector<Row> slots;
-  bool open = false;
-  const auto rowFor = [&](const LoanFileRow& fileRow) {
-    return rowOf(CashFlowRow{fileRow.code, fileRow.label, fileRow.amounts}, period);
-  };
-  for (const LoanFileRow& fileRow : rows) {
-    const bool debtRow = fileRow.code == 20 || fileRow.code == 22 || fileRow.code == 25;
-    if (!debtRow && fileRow.code != 30 && fileRow.code != 10) continue;
-    if (!open || fileRow.code == 10) {
-      if (static_cast<int>(slots.size()) >= kDebtServiceRows) break;
-      Row slot;
-      slot.amounts.assign(at(period.columns), 0.0);
-      slots.push_back(std::move(slot));
-      open = true;
+  std::vector<Row> lines;
+  for (const DebtServiceSlot& slot : debtServiceSlots(rows)) {
+    Row line;
+    line.label = codec::fixedWidth(slot.label, kLabelWidth);
+    line.amounts.assign(at(period.columns), 0.0);
+    for (const LoanFileRow* fileRow : slot.rows) {
+      const Row amounts = rowOf(CashFlowRow{fileRow->code, fileRow->label, fileRow->amounts}, period);
+      for (std::size_t j = 0; j < line.amounts.size(); ++j) line.amounts[j] += amounts.amounts[j];
+      line.total += amounts.total;
     }
-    Row& slot = slots.back();
-    if (fileRow.code == 30) {
-      slot.label = codec::fixedWidth(fileRow.label, kLabelWidth);  // the loan's balance row names it
-      open = false;
-      continue;
-    }
-    const Row amounts = rowFor(fileRow);
-    for (std::size_t j = 0; j < slot.amounts.size(); ++j) slot.amounts[j] += amounts.amounts[j];
-    slot.total += amounts.total;
-    if (fileRow.code == 10) {
-      slot.label = amounts.label;
-      open = false;
-    }
+    lines.push_back(std::move(line));
   }
-  for (Row& slot : slots) slot.label = codec::fixedWidth(slot.label, kLabelWidth);
-  return slots;
+  return lines;
 }
 
 // ------------------------------------------------------------ the lines

@@ -21,7 +21,6 @@ inline constexpr int kRecoveryRows = 15;
 // Fifty expenses and the management fee.
 inline constexpr int kExpenseRows = 51;
 inline constexpr int kCapitalExpenditureRows = 5;
-inline constexpr int kDebtServiceRows = 6;
 
 // ------------------------------------------------------------ the range
 
@@ -106,9 +105,9 @@ PeriodTable periodTable(const std::vector<CashFlowRow>& rows, const Period& peri
 // Nothing when the values of the years the period touches are 0.
 std::optional<Row> miscIncomeRow(const BackgroundItem& income, const Period& period, const AnalysisCalendar& calendar);
 
-// The debt service of the loan and participation file, one row per loan
-// (interest, principal and funding together, named by its balance row) and
-// one per participation, at most six.
+// The debt service of the loan and participation file over the period:
+// one row per slot of the file's rows (a loan's interest, principal and
+// funding together, named by its balance row; a participation's payments).
 std::vector<Row> debtServiceRows(const std::vector<LoanFileRow>& rows, const Period& period);
 
 // ------------------------------------------------------------ the lines
