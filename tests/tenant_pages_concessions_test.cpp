@@ -136,10 +136,10 @@ TEST_F(ConcessionPagesTest, CommissionsByStandardAndAlterationsPerSquareFoot) {
   EXPECT_EQ(single(lease_single::kAlterationsFigure), 12.5f);
   EXPECT_EQ(single(lease_single::kAlterationsPayout), 0.0f);
   EXPECT_EQ(m.row(2), std::string(26, ' ') + "Tenant Base Lease Alt & Comm");
-  EXPECT_EQ(m.row(8, 3, 27), "[X] Standard Method . . . 2");
-  EXPECT_EQ(m.row(13, 10, 21), "[X] Standard Method 3");
-  EXPECT_EQ(m.row(9, 43, 34), "[X] Amount or $/SF . . .     12.50");
-  EXPECT_EQ(m.row(12, 43, 21), "Payout [X] Cashed Out");
+  EXPECT_EQ(m.row(8, 14, 27), "[X] 2 Standard Method (1-5)");
+  EXPECT_EQ(m.row(16, 14, 27), "[X] 3 Standard Method (1-5)");
+  EXPECT_EQ(m.row(9, 44, 29), "[X]   Amount or $/SF    12.50");
+  EXPECT_EQ(m.row(15, 44, 16), "[X]   Cashed Out");
 }
 
 TEST_F(ConcessionPagesTest, FiguresThatBreakTheirRulesSetTheMethodBackToNone) {
@@ -167,7 +167,7 @@ TEST_F(ConcessionPagesTest, FiguresThatBreakTheirRulesSetTheMethodBackToNone) {
   record.setLeaseSingle(lease_single::kCommissionsPayout, 2.0f);
   show(baseAltComm, "{DOWN}{DOWN}{DOWN}{DOWN}{RIGHT}9{ENTER}{ESC}");
   EXPECT_EQ(single(lease_single::kCommissionsPayout), 0.0f);
-  EXPECT_EQ(m.row(12, 3, 21), "Payout [X] Cashed Out");
+  EXPECT_EQ(m.row(15, 14, 16), "[X]   Cashed Out");
 }
 
 TEST_F(ConcessionPagesTest, WithoutTransferFilesThereIsNoTaxSection) {
@@ -241,7 +241,7 @@ TEST_F(ConcessionPagesTest, RenewalAlterationsAndCommissionsUseTheRenewalFields)
   EXPECT_EQ(single(lease_single::kRenewalCommissionsMethod + 2), 1.0f);
   EXPECT_EQ(single(lease_single::kRenewalAlterationsMethod), 1.0f);
   EXPECT_EQ(single(lease_single::kCommissionsMethod), 0.0f);
-  EXPECT_EQ(m.row(10, 29, 7), "  5.00%");
+  EXPECT_EQ(m.row(10, 36, 7), "  5.00%");
 }
 
 }  // namespace

@@ -129,9 +129,9 @@ TEST_F(RenewalRulePagesTest, RenewalSalesAsAPercentOfTheBreakpoint) {
   EXPECT_EQ(sales(3), 5.0f);
   EXPECT_EQ(sales(4), 1.0f);
   EXPECT_EQ(m.row(2), std::string(22, ' ') + "Renewal Sales Volume Reestablishment");
-  EXPECT_EQ(m.row(9, 3, 22), "[X] 2 Sales are  80.00");
-  EXPECT_EQ(m.row(14, 17, 3), "[X]");
-  EXPECT_EQ(m.row(20, 17, 3), "[X]");
+  EXPECT_EQ(m.row(9, 15, 19), "[X] Sales are 80.00");
+  EXPECT_EQ(m.row(14, 15, 3), "[X]");
+  EXPECT_EQ(m.row(20, 15, 3), "[X]");
 }
 
 TEST_F(RenewalRulePagesTest, AnotherSalesMethodClearsTheValueOfTheMethodBefore) {
@@ -142,13 +142,13 @@ TEST_F(RenewalRulePagesTest, AnotherSalesMethodClearsTheValueOfTheMethodBefore) 
   show(showRenewalSalesPage, "{DOWN}{DOWN}{ENTER}{F1}{ENTER}{ESC}");
   EXPECT_EQ(sales(0), 4.0f);
   EXPECT_EQ(sales(2), -1.0f);
-  EXPECT_EQ(m.row(9, 19, 6), "______");
-  EXPECT_EQ(m.row(11, 19, 9), "     OFFC");
+  EXPECT_EQ(m.row(9, 28, 6), "______");
+  EXPECT_EQ(m.row(11, 42, 9), "     OFFC");
   // A value typed on the row of method 1 chooses method 1.
   show(showRenewalSalesPage, "{UP}{UP}{UP}{RIGHT}25{ENTER}{ESC}");
   EXPECT_EQ(sales(0), 1.0f);
   EXPECT_EQ(sales(2), 25.0f);
-  EXPECT_EQ(m.row(11, 19, 9), "_________");
+  EXPECT_EQ(m.row(11, 42, 9), "_________");
 }
 
 }  // namespace

@@ -486,7 +486,7 @@ TEST_F(TenantPagesTest, RenewalTermsAreSettledWhenThePageIsEntered) {
   EXPECT_EQ(record.renewal(1, renewal_attribute::kTermLength), 0.0f);
   EXPECT_EQ(record.renewal(1, renewal_attribute::kWentToMarket), 1.0f);
   EXPECT_EQ(record.leaseInt(lease_int::kRenewalTermCount), 2);
-  EXPECT_EQ(m.row(5, 3), "Underlying Lease ends 12/ 94");
+  EXPECT_EQ(m.row(5, 3, 28), "Underlying Lease ends 12/ 94");
   EXPECT_EQ(m.row(8, 17, 9), " 1Yr  6Mo");
   EXPECT_EQ(m.row(10, 17, 9), "  none");
   EXPECT_EQ(m.row(12, 32, 6), "  1200");

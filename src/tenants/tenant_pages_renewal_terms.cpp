@@ -21,7 +21,11 @@ constexpr int kFieldTableRecord = 14;
 constexpr int kFieldCount = 8;
 constexpr std::array<int, 3> kHelpPages{kGeneralHelpPage, 11, 0};
 constexpr int kTerms = tenant_layout::kRenewalColumns;
+// The end of the underlying lease, written over the image (whose row 5
+// also serves the search and replace facility).
 constexpr int kLeaseEndRow = 5;
+constexpr int kLeaseEndLabelColumn = 3;
+constexpr std::string_view kLeaseEndLabel = "Underlying Lease ends ";
 constexpr int kLeaseEndColumn = 25;
 constexpr int kLastImageColumn = 65;
 
@@ -146,6 +150,7 @@ class RenewalTermPage {
     termFields_ = fieldTableOf(input_.engine);
     input_.engine.paintImage(kImage);
     const YearMonth end = record_.leaseEnd();
+    session_.screen().printAt(kLeaseEndRow, kLeaseEndLabelColumn, kLeaseEndLabel);
     session_.screen().printAt(kLeaseEndRow, kLeaseEndColumn, formatTemplate("##/###", end.month, end.year));
     showTerms();
     moveToTerm(1, LENGTH);
