@@ -143,5 +143,21 @@ TEST(AgingReport, TenantsInOrderOfExpiryWithTheComparison) {
   EXPECT_EQ(report.size(), expected.size() + 2 * (66 - 23));
 }
 
+TEST(AgingReport, NoAtTheDestinationAsksTheFirstScreenAgain) {
+  test::ReportProject p(95, 5);
+  p.addTenant(namedLease("ALPHA", "100", {95, 1}, {97, 12}, 1000.0f));
+  // Comparison No, Correct; File, Correct No: the comparison question again.
+  p.m.type("{DOWN}{ENTER}{ENTER}{ENTER}{DOWN}{ENTER}");
+  EXPECT_EQ(test::untilKeysEnd([&] { return p.m.runProgram("LRRPTAG1"); }, std::string("keys ended")), "keys ended");
+  EXPECT_EQ(p.m.row(5, 15), "Market Rate Comparisons [ ] Yes");
+  EXPECT_EQ(p.m.row(6, 15), " for a specified date ? [ ] No");
+  EXPECT_EQ(p.m.row(9), "");
+  EXPECT_FALSE(p.m.drives.exists("C:AB12AGE.LRR"));
+  // Answered again, the report is written.
+  p.m.type("{DOWN}{ENTER}{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(p.m.runProgram("LRRPTAG1"), "LRMENU40");
+  EXPECT_NE(p.report("AGE").find("ALPHA"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lr

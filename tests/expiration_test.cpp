@@ -117,5 +117,51 @@ TEST(ExpirationReport, YearsWithTheirSumsAndTheCumulativeFigures) {
   EXPECT_EQ(report.substr(0, top.size() + body.size()), top + body);
 }
 
+// A project of ALPHA and BETA with one primary code and no secondary codes.
+struct CodedProject : test::ReportProject {
+  CodedProject() : test::ReportProject(95, 3) {
+    m.session.state.primary_class_count() = 1;
+    m.session.store.put(store_map::kPrimaryClassNumbers[0], std::int16_t{7});
+    m.session.store.put(store_map::kPrimaryClassNames.name(1), "OFFICES");
+    addTenant(alpha());
+    addTenant(beta());
+    writeTextFile("C:AB12FLX.INP", lr::revenueFile());
+  }
+};
+
+// All years; All Correct; a key at the note.
+const std::string kYearsAndNote = "{ENTER}{ENTER}x";
+
+TEST(ExpirationReport, TheGroupCodeAndItsNameBelowIt) {
+  {
+    CodedProject p;
+    // Group; Secondary, which has no codes.
+    p.m.type(kYearsAndNote + "{DOWN}{ENTER}{DOWN}{ENTER}");
+    test::untilKeysEnd([&] { return p.m.runProgram("LRRPTER1"); }, std::string());
+    EXPECT_EQ(p.m.row(12, 18), "Classification Group [ ] Primary");
+    EXPECT_EQ(p.m.row(13, 18), "                     [ ] Secondary  (No Codes)");
+  }
+  CodedProject p;
+  // Group; Secondary refused; Primary; code 7.
+  p.m.type(kYearsAndNote + "{DOWN}{ENTER}{DOWN}{ENTER}{UP}{ENTER}7{ENTER}");
+  test::untilKeysEnd([&] { return p.m.runProgram("LRRPTER1"); }, std::string());
+  EXPECT_EQ(p.m.row(12, 18), "Classification Group [X] Primary" + blankText(4) + "Code 7");
+  EXPECT_EQ(p.m.row(13, 54), "OFFICES");
+  EXPECT_EQ(p.m.row(18, 27), "All Correct [ ] Yes");
+  EXPECT_EQ(p.m.row(25, 6), test::kBoxPrompt);
+}
+
+TEST(ExpirationReport, ThePrinterPromptFollowsTheReadingOfTheRevenueFile) {
+  CodedProject p;
+  p.m.drives.resetCounts();
+  // All tenants; options No; renewals Yes; CPI No; percentage Yes; Printer;
+  // totals only No; All Correct: the readiness prompt waits.
+  p.m.type(kYearsAndNote + "{ENTER}{ENTER}{DOWN}{ENTER}{ENTER}{ENTER}{DOWN}{ENTER}{ENTER}{ENTER}{DOWN}{ENTER}{DOWN}{ENTER}{ENTER}");
+  EXPECT_EQ(test::untilKeysEnd([&] { return p.m.runProgram("LRRPTER1"); }, std::string("keys ended")), "keys ended");
+  EXPECT_EQ(p.m.row(13, 9), "Please make sure that the printer is ready to print and the print");
+  EXPECT_GT(p.m.drives.openCount("C:AB12.LRT"), 0);
+  EXPECT_TRUE(p.m.printer.bytes().empty());
+}
+
 }  // namespace
 }  // namespace lr

@@ -239,5 +239,22 @@ TEST(LeaseAbstractReport, PrintsEveryRecordAndTheTotalArea) {
   EXPECT_EQ(lines[25], blankText(29) + "=========");
 }
 
+TEST(LeaseAbstractReport, ThePrinterPromptFollowsTheGroupingSort) {
+  test::ReportProject p(95, 5);
+  p.m.session.state.primary_class_count() = 1;
+  p.m.session.store.put(store_map::kPrimaryClassNumbers[0], std::int16_t{101});
+  p.m.session.store.put(store_map::kPrimaryClassNames.name(1), "OFFICES");
+  p.addTenant(officeTenant());
+  p.addTenant(namedLease("BASE", "", {93, 1}, {95, 12}, 500.0f));
+  p.m.drives.resetCounts();
+  // Key at the note; All; Primary Codes; All Correct; Printer; Correct: the
+  // readiness prompt waits once the tenants are sorted by their codes.
+  p.m.type("x{ENTER}{ENTER}{ENTER}{DOWN}{ENTER}{ENTER}");
+  EXPECT_EQ(test::untilKeysEnd([&] { return p.m.runProgram("LRRPTLA1"); }, std::string("keys ended")), "keys ended");
+  EXPECT_EQ(p.m.row(13, 9), "Please make sure that the printer is ready to print and the print");
+  EXPECT_GT(p.m.drives.openCount("C:AB12.LRT"), 0);
+  EXPECT_TRUE(p.m.printer.bytes().empty());
+}
+
 }  // namespace
 }  // namespace lr

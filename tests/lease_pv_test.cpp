@@ -102,5 +102,36 @@ TEST(LeasePvReport, MissingInputFileReturnsToTheMenu) {
   EXPECT_FALSE(p.m.drives.exists("C:AB12LPV.LRR"));
 }
 
+TEST(LeasePvReport, SelectedTenantsAreTypedIntoTheFramedGridWithTheirSigns) {
+  test::ReportProject p(95, 3);
+  p.addTenant(namedLease("ALPHA", "", {95, 1}, {95, 12}, 1000.0f));
+  p.addTenant(namedLease("BETA", "", {95, 1}, {95, 12}, 1000.0f));
+  // Select; tenant 2 with -, tenant 1 with +, an empty entry ends the list.
+  p.m.type("{DOWN}{ENTER}2{ENTER}{DOWN}{ENTER}1{ENTER}{ENTER}{ENTER}");
+  EXPECT_EQ(test::untilKeysEnd([&] { return p.m.runProgram("LRRPTLPV"); }, std::string("keys ended")), "keys ended");
+  const std::string top = "\xDA" + std::string(19, '\xC4') + "\xBF";
+  EXPECT_EQ(p.m.row(3, 49), top + " CASH FLOW");
+  EXPECT_EQ(p.m.row(4, 31), blankText(18) + "\xB3-  2 +  1" + blankText(10) + "\xB3   +[ ]");
+  EXPECT_EQ(p.m.row(5, 31), "  Select up to 12:\xB3" + blankText(19) + "\xB3   -[ ]");
+  EXPECT_EQ(p.m.row(6, 49), "\xB3" + blankText(19) + "\xB3");
+  EXPECT_EQ(p.m.row(7, 49), "\xC0" + std::string(19, '\xC4') + "\xD9");
+  EXPECT_EQ(p.m.row(8, 6), "From whose [ ] Lessor   Include  [ ] Yes    Include  [ ] Yes");
+}
+
+TEST(LeasePvReport, AnErrorWhileReadingIsShownWithItsNumberAndPlace) {
+  test::ReportProject p(95, 3);
+  p.addTenant(namedLease("ALPHA", "", {95, 1}, {95, 12}, 1000.0f));
+  p.revenueFile(revenueLine(1, 1, 0, 0, 1, months(12, 1000.0f)));
+  p.m.drives.failReadsOf = "C:AB12FLX.INP";
+  // All applicable; Lessor; options No; no useable area; beginning of the
+  // lease; 12 percent; no cut-off; All Correct; File; All Correct; a key.
+  p.m.type("{ENTER}{ENTER}{DOWN}{ENTER}{ENTER}{ENTER}12{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}x");
+  EXPECT_EQ(p.m.runProgram("LRRPTLPV"), "LRMENU40");
+  EXPECT_EQ(p.m.row(9), "   Error # 72 was detected at line #  200 during the running this report.");
+  EXPECT_EQ(p.m.row(10), "   An input file must be created with the Lease Present Value Computation");
+  EXPECT_EQ(p.m.row(14), "               Press any key to return to the Report Menu...");
+  EXPECT_EQ(p.m.keyboard.remaining(), 0u);
+}
+
 }  // namespace
 }  // namespace lr

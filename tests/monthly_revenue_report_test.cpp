@@ -202,13 +202,16 @@ TEST(MonthlyRevenueReport, FullReportWithItsTotalsFileAndTheMissingTenants) {
 TEST(MonthlyRevenueReport, MissingRevenueFileReturnsToTheMenu) {
   MonthlyProject p;
   p.m.drives.remove("C:AB12FLX.INP");
+  p.writeTextFile("C:AB12MCM.LRR", "LAST RUN\r\n");
   // Minimum Rents, Exit; All Correct; year 95; All; All Correct; Summary
   // (which becomes detail); Correct; File; All Correct; key; key.
   p.m.type("{DOWN}{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}95{ENTER}{ENTER}{ENTER}");
   p.m.type("{DOWN}{ENTER}{ENTER}{ENTER}{ENTER}xy");
   EXPECT_EQ(p.m.runProgram("LRRPTMR1"), "LRMENU40");
   EXPECT_EQ(p.m.row(13, 20), "The MONTHLY REVENUE File was not found.");
-  EXPECT_EQ(p.m.drives.readText("C:AB12MCM.LRR"), "");
+  // The report file is opened only once the input file is found: the last
+  // run's report is still there.
+  EXPECT_EQ(p.m.drives.readText("C:AB12MCM.LRR"), "LAST RUN\r\n");
 }
 
 }  // namespace

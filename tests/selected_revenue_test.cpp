@@ -121,5 +121,81 @@ TEST(SelectedRevenueReport, TenantBlocksAndTheReportTotal) {
   EXPECT_FALSE(p.m.drives.exists("C:AB12ASR.PRN"));
 }
 
+// Three primary codes; ALPHA has the third, BETA the first, GAMMA none.
+struct GroupedProject : test::ReportProject {
+  GroupedProject() : test::ReportProject(90, 5) {
+    SharedState& state = m.session.state;
+    state.primary_class_count() = 3;
+    const std::vector<std::string> names{"FIRST", "SECOND", "THIRD"};
+    for (int k = 1; k <= 3; ++k) {
+      m.session.store.put(store_map::kPrimaryClassNumbers[static_cast<std::size_t>(k - 1)], static_cast<std::int16_t>(100 + k));
+      m.session.store.put(store_map::kPrimaryClassNames.name(k), names[static_cast<std::size_t>(k - 1)]);
+    }
+    const auto tenant = [](const std::string& name, int position, float rent) {
+      TenantRecord record = namedLease(name, "", {90, 1}, {94, 12}, 1000.0f);
+      record.setLeaseInt(lease_int::kPrimaryClass, position);
+      record.setResultDescriptor(1, 1.0f);
+      for (int y = 1; y <= 5; ++y) record.setResult(1, y, rent);
+      return record;
+    };
+    addTenant(tenant("ALPHA", 3, 12000.0f));
+    addTenant(tenant("BETA", 1, 24000.0f));
+    addTenant(tenant("GAMMA", 0, 6000.0f));
+  }
+};
+
+TEST(SelectedRevenueReport, GroupsInCodeOrderEachWithItsHeadingAndTotal) {
+  // Minimum Rent, Exit; the title kept; all years; File; Group Totals Only No.
+  const std::string rest = "{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}{ENTER}{ENTER}"
+                           "{ENTER}{DOWN}{ENTER}{ENTER}";
+  const std::string labels = blankText(20) + "    1990       1991       1992       1993       1994   ";
+  const auto groupTotal = [&](const std::string& name, const std::string& rent, const std::string& perFoot,
+                              const std::string& area) {
+    return "GROUP TOTAL FOR " + name + "\r\n\r\n" + labels + "\r\n" + "SELECTED REVENUE    " + repeated(rent, 5) +
+           "\r\n" + "SELECTED REVENUE/SF " + repeated(perFoot, 5) + "\r\n" + "SQUARE FEET         " +
+           repeated(area, 5) + "\r\n";
+  };
+  const std::string rule = blankText(20) + repeated("---------- ", 5) + "\r\n\r\n\r\n";
+  const std::string first = groupTotal("FIRST             ", "    24,000 ", "     24.00 ", "     1,000 ");
+  const std::string third = groupTotal("THIRD             ", "    12,000 ", "     12.00 ", "     1,000 ");
+  struct Case {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> inOrder;
+    std::vector<std::string> absent;
+  };
+  const std::vector<Case> cases{
+      {"all codes: the empty SECOND and the UNASSIGNED group are printed",
+       "{DOWN}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}{ENTER}",
+       {"\r\n\r\n       101 - FIRST             \r\n", "BETA", rule + first,
+        "\r\n\r\n       102 - SECOND            \r\n\r\n\r\n" +
+            groupTotal("SECOND            ", "         0 ", "      0.00 ", "         0 "),
+        "\r\n\r\n       103 - THIRD             \r\n", "ALPHA", rule + third,
+        "\r\n\r\n         0 - UNASSIGNED        \r\n", "GAMMA",
+        rule + groupTotal("UNASSIGNED        ", "     6,000 ", "      6.00 ", "     1,000 "), "REPORT TOTAL FOR",
+        "SELECTED REVENUE    " + repeated("    42,000 ", 5)},
+       {}},
+      {"chosen codes typed out of order: their groups only, tenants without a code left out",
+       "{DOWN}{DOWN}{DOWN}{ENTER}{ENTER}{DOWN}{ENTER}103{ENTER}101{ENTER}{ENTER}{ENTER}",
+       {"       101 - FIRST             \r\n", "BETA", rule + first, "       103 - THIRD             \r\n", "ALPHA",
+        rule + third, "REPORT TOTAL FOR", "SELECTED REVENUE    " + repeated("    36,000 ", 5)},
+       {"SECOND", "UNASSIGNED", "GAMMA"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupedProject p;
+    p.m.type(c.keys + rest);
+    ASSERT_EQ(p.m.runProgram("LRRPTGR1"), "LRMENU40");
+    const std::string report = p.report("ASR");
+    std::size_t at = 0;
+    for (const std::string& part : c.inOrder) {
+      const std::size_t found = report.find(part, at);
+      ASSERT_NE(found, std::string::npos) << part << "\n" << report;
+      at = found + part.size();
+    }
+    for (const std::string& part : c.absent) EXPECT_EQ(report.find(part), std::string::npos) << part;
+  }
+}
+
 }  // namespace
 }  // namespace lr

@@ -141,11 +141,17 @@ class AgingWriter {
 std::string agingBody(ReportFramework& report) {
   Session& session = report.session();
   SharedState& state = session.state;
-  const AgingChoice choice = askQuestions(report);
+  // No at the destination's "Correct" asks the first screen again.
+  AgingChoice choice;
+  std::optional<ReportDestination> destination;
+  while (!destination) {
+    choice = askQuestions(report);
+    destination = report.offerDestination();
+  }
   report.settings().column_headings = columnHeadings(choice.comparison, choice.month, choice.year + 1900);
   report.settings().page_line_template =
       report_support::titledPageLine(session.store.get(sm::kProjectTitle), 73, "PAGE ##");
-  report.chooseDestination();
+  report.openDestination(*destination);
 
   TenantFile file = TenantFile::ofProject(session);
   std::vector<double> rents;

@@ -76,13 +76,23 @@ void askTenants(ReportFramework& report, ExpirationChoice& choice) {
   layout.group_row = 12;
   layout.group_column = 18;
   layout.group_box_column = 40;
+  layout.code_row = 12;
   layout.code_column = 54;
-  layout.name_column = 61;
+  layout.name_row = 13;
+  layout.name_column = 54;
+  layout.no_codes_text = "(No Codes)";
+  layout.no_codes_column = 54;
+  layout.instruction_column = 1;
+  layout.code_instruction = "         For selection, enter Classification Code, and then " + std::string(glyph::kEnter);
   for (;;) {
     report.screenHeader();
     report.instructionLine();
     choice.grouped = !report_screens::twoBoxes(report, 6, 31, "Tenants [ ] All", "        [ ] Group", 40);
-    if (choice.grouped) choice.group = selectGroup(report, layout);
+    if (choice.grouped) {
+      choice.group = selectGroup(report, layout);
+      session.screen().clearRow(25);
+      report.instructionLine();
+    }
     if (report.confirm(ConfirmQuestion{18, 27, "All Correct"})) return;
   }
 }
@@ -148,11 +158,13 @@ std::string expirationBody(ReportFramework& report) {
   if (!reader) return report.finish();
   askTenants(report, choice);
   askTermsAndRents(report, choice);
-  report.chooseDestination([&](ReportDestination) {
+  // The printer's readiness prompt follows the reading of the revenue file.
+  const ReportDestination destination = report.askDestination([&](ReportDestination) {
     choice.totals_only = report_screens::twoBoxes(
         report, 13, 20, choice.grouped ? " Group Totals Only [ ] Yes" : "Report Totals Only [ ] Yes",
         "                   [ ] No", 40);
   });
+  if (destination != ReportDestination::PRINTER) report.openDestination(destination);
 
   TenantFile file = TenantFile::ofProject(session);
   const auto chainOf = [&](int tenant) {
@@ -172,6 +184,7 @@ std::string expirationBody(ReportFramework& report) {
   rules.renewals = RenewalCalendar::of(state);
   rules.growth_rates = growthRatesOf(session.store, state);
   const std::vector<ExpirationEntry> entries = expiringTerms(*reader, rules, chainOf);
+  if (destination == ReportDestination::PRINTER) report.openDestination(destination);
 
   report.heading(headingLines(choice));
   const report_market_rent::MarketRentSettings market = report_market_rent::marketRentSettingsOf(session);

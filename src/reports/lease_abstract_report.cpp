@@ -179,7 +179,9 @@ std::string abstractBody(ReportFramework& report) {
                               "       and 14 inch wide paper and it cannot be sent to the screen."},
                              "[ANY KEY] = Continue   [F10] = Stop report and return to Report Menu");
   const AbstractChoice choice = askTenants(report);
-  report.chooseDestination();
+  // The printer's readiness prompt follows the grouping sort.
+  const ReportDestination destination = report.askDestination();
+  if (destination != ReportDestination::PRINTER) report.openDestination(destination);
 
   TenantFile file = TenantFile::ofProject(session);
   std::vector<ReportTenant> tenants = chosenTenants(session, choice.tenants);
@@ -205,6 +207,7 @@ std::string abstractBody(ReportFramework& report) {
     tenants = std::move(sorted);
   }
 
+  if (destination == ReportDestination::PRINTER) report.openDestination(destination);
   report.heading({HeadingLine("LEASE ABSTRACT REPORT", 68),
                   HeadingLine(selectionLine(choice.tenants), selectionIndent(choice.tenants))});
   const AbstractSettings settings = settingsOf(session);

@@ -86,8 +86,13 @@ void askTenants(ReportFramework& report, PvChoice& choice) {
   choice.selected.clear();
   const bool select = !report_screens::twoBoxes(report, 4, 31, "Tenants [ ] All applicable", "        [ ] Select up to 12", 40);
   if (!select) return;
+  // The two rows give way to the frame of the grid of numbers, with the
+  // sign boxes beside it.
   screen.printAt(4, 31, blanks(30));
+  screen.printAt(5, 31, blanks(30));
   screen.printAt(5, 31, "  Select up to 12:");
+  for (int row = 4; row <= 6; ++row) screen.printAt(row, 50, blanks(19));
+  drawFrame(screen, 3, 49, 7, 69, kSingleLineFrame);
   screen.printAt(3, 71, "CASH FLOW");
   screen.printAt(4, 73, "+[ ]");
   screen.printAt(5, 73, "-[ ]");
@@ -99,17 +104,17 @@ void askTenants(ReportFramework& report, PvChoice& choice) {
     const int column = 51 + 5 * (k % 4);
     std::optional<double> value;
     for (;;) {
-      value = typedNumber(session, row, column + 1, 3);
+      value = typedNumber(session, row, column, 3);
       if (!value && !choice.selected.empty()) break;
       if (value && *value >= 1 && *value <= count && *value == std::floor(*value)) break;
     }
     if (!value) {
-      screen.printAt(row, column + 1, "   ");
+      screen.printAt(row, column, "   ");
       break;
     }
     const int row2 = boxSelect(session, 4, 5, 75, 4);
     const int sign = row2 == 4 ? 1 : -1;
-    screen.printAt(row, column, std::string(sign > 0 ? "+" : "-") + formatTemplate("###", *value));
+    screen.printAt(row, column - 1, std::string(sign > 0 ? "+" : "-") + formatTemplate("###", *value));
     choice.selected.emplace_back(static_cast<int>(*value), sign);
   }
   std::stable_sort(choice.selected.begin(), choice.selected.end());
@@ -168,18 +173,29 @@ PvChoice askQuestions(ReportFramework& report) {
   }
 }
 
-bool missingRevenueFile(ReportFramework& report) {
+// The input file's message, after the error line when an error stopped the
+// report; a key returns to the report menu.
+void inputFileMessage(ReportFramework& report, const std::string& errorLine = {}) {
   Session& session = report.session();
-  if (session.drives().exists(monthlyRevenueFileName(session.state))) return false;
   report.screenHeader();
   Screen& screen = session.screen();
+  if (!errorLine.empty()) screen.printAt(9, 1, errorLine);
   screen.printAt(10, 1, "   An input file must be created with the Lease Present Value Computation");
   screen.printAt(11, 1, "   for those tenants selected for Present Valuation during Tenant input.");
   screen.printAt(14, 1, "               Press any key to return to the Report Menu...");
   screen.bell();
   anyKeyWait(session);
+}
+
+bool missingRevenueFile(ReportFramework& report) {
+  Session& session = report.session();
+  if (session.drives().exists(monthlyRevenueFileName(session.state))) return false;
+  inputFileMessage(report);
   return true;
 }
+
+// The places of the report that an error line names.
+enum class PvPlace { DESTINATION = 100, READING = 200, PRINTING = 300, REPORT_TOTAL = 400 };
 
 class PvWriter {
  public:
@@ -213,11 +229,9 @@ class PvWriter {
   const AnalysisCalendar& calendar_;
 };
 
-std::string pvBody(ReportFramework& report) {
+std::string pvReport(ReportFramework& report, const PvChoice& choice, PvPlace& place) {
   Session& session = report.session();
   SharedState& state = session.state;
-  const PvChoice choice = askQuestions(report);
-  if (missingRevenueFile(report)) return report.finish();
   report.chooseDestination();
   report.settings().line_width = 11 * report.figureColumns() + 19;
   report.heading({HeadingLine("LEASE PRESENT VALUE ANALYSIS"),
@@ -241,6 +255,7 @@ std::string pvBody(ReportFramework& report) {
   if (tenants.empty()) {
     for (int t = 1; t <= reportTenantCount(state); ++t) tenants.emplace_back(t, 1);
   }
+  place = PvPlace::READING;
   MonthlyRevenueReader reader(session.drives().readText(monthlyRevenueFileName(state)));
   std::optional<MonthlyRevenueLine> next = reader.next();
   TenantFile file = TenantFile::ofProject(session);
@@ -287,6 +302,7 @@ std::string pvBody(ReportFramework& report) {
     firstYear = std::min(firstYear, v.first_year);
     lastYear = std::max(lastYear, v.last_year);
 
+    place = PvPlace::PRINTING;
     report.countedLine();
     report.block(2);
     const TenantRecord& lastRecord = choice.options ? chain.back() : base;
@@ -306,7 +322,9 @@ std::string pvBody(ReportFramework& report) {
     figures.rate = choice.rate;
     writer.blocks(figures);
     printed = true;
+    place = PvPlace::READING;
   }
+  place = PvPlace::REPORT_TOTAL;
   if (printed) {
     report.countedLine();
     report.blockLine("REPORT TOTAL FOR " + trimmedRight(session.store.get(sm::kProjectTitle)));
@@ -327,6 +345,26 @@ std::string pvBody(ReportFramework& report) {
     writer.blocks(figures);
   }
   return report.finish();
+}
+
+std::string pvBody(ReportFramework& report) {
+  const PvChoice choice = askQuestions(report);
+  if (missingRevenueFile(report)) return report.finish();
+  // An error while the report runs is shown with its number and place over
+  // the input file's message; the report written so far stays.
+  PvPlace place = PvPlace::DESTINATION;
+  try {
+    return pvReport(report, choice, place);
+  } catch (const DosError& error) {
+    try {
+      report.close();
+    } catch (const DosError&) {
+      // The first error is the one shown.
+    }
+    inputFileMessage(report, formatTemplate("   Error _#### was detected at line _###### during the running this report.",
+                                            error.number(), static_cast<int>(place)));
+    return std::string(kReportMenu);
+  }
 }
 
 std::string runLeasePv(Session& session) { return runReport(session, pvSettings(), pvBody); }

@@ -59,6 +59,8 @@ ReportSettings monthlySettings() {
   settings.destination.file_message_column = 13;
   settings.destination.file_message_type = "           TYPE ";
   settings.destination.screen_legend = "[ANY KEY] = Next page    [F10] = Stop Report and return to Report Menu";
+  settings.printer.legend_column = 18;
+  settings.printer.legend = "[F10] = Stop report and return to Report Menu";
   settings.printer.first_row = 12;
   settings.printer.column = 8;
   settings.printer.test_character_first = true;
@@ -344,9 +346,11 @@ std::string monthlyBody(ReportFramework& report) {
   }
   askYearAndTenants(report, choice);
   askDisplay(report, choice);
-  report.chooseDestination([&](ReportDestination destination) {
+  // The destination is set up, and the report file opened, only once the
+  // monthly revenue file is found.
+  const ReportDestination destination = report.askDestination([&](ReportDestination chosen) {
     choice.one_tenant_per_page = false;
-    if (destination != ReportDestination::PRINTER || choice.display == DisplayMode::TOTALS_ONLY) return;
+    if (chosen != ReportDestination::PRINTER || choice.display == DisplayMode::TOTALS_ONLY) return;
     choice.one_tenant_per_page = !report_screens::twoBoxes(report, 14, 17, "Tenant Output [ ] Continuous",
                                                            "              [ ] One Tenant per Page", 32);
   });
@@ -365,6 +369,7 @@ std::string monthlyBody(ReportFramework& report) {
     report.close();
     return std::string(kReportMenu);
   }
+  report.openDestination(destination);
   const MonthWindow window =
       monthWindow(choice.year, state.start_year(), std::clamp<int>(state.start_month(), 1, 12), state.fiscal_year_flag() == 1);
   report.settings().line_width = 11 * report.figureColumns() + 18;

@@ -193,6 +193,7 @@ TenantGroup selectGroup(ReportFramework& report, const TenantSelectionLayout& la
   for (;;) {
     chosenRow = boxSelect(session, row, row + 1, layout.group_box_column, chosenRow);
     if ((chosenRow == row ? primaryCount : secondaryCount) != 0) break;
+    if (!layout.no_codes_text.empty()) screen.printAt(chosenRow, layout.no_codes_column, layout.no_codes_text);
   }
   markBox(session, chosenRow, layout.group_box_column);
 
@@ -204,23 +205,29 @@ TenantGroup selectGroup(ReportFramework& report, const TenantSelectionLayout& la
   const int classes = primary ? primaryCount : secondaryCount;
   constexpr int kCodeWidth = 5;
   const std::string blocks = fillField(session, kFillBlocks, kCodeWidth);
-  screen.printAt(chosenRow, layout.code_column, "Code " + blocks);
+  const int codeRow = layout.code_row > 0 ? layout.code_row : chosenRow;
+  const int nameRow = layout.name_row > 0 ? layout.name_row : codeRow;
+  if (!layout.code_instruction.empty()) {
+    screen.printAt(25, 1, blanks(79));
+    screen.printAt(25, layout.instruction_column, layout.code_instruction);
+  }
+  screen.printAt(codeRow, layout.code_column, "Code " + blocks);
   const int field = layout.code_column + 5;
   for (;;) {
-    const std::optional<int> value = readNumberAt(session, chosenRow, field, kCodeWidth, kFillBlocks);
+    const std::optional<int> value = readNumberAt(session, codeRow, field, kCodeWidth, kFillBlocks);
     if (value) {
       for (int k = 1; k <= classes; ++k) {
         if (session.store.get(numbers[k - 1]) == *value) {
           group.index = k;
           group.number = *value;
           group.name = session.store.get(names.name(k));
-          showAccepted(session, chosenRow, field, kCodeWidth, *value);
-          screen.printAt(chosenRow, layout.name_column, group.name);
+          showAccepted(session, codeRow, field, kCodeWidth, *value);
+          screen.printAt(nameRow, layout.name_column, group.name);
           return group;
         }
       }
     }
-    screen.printAt(chosenRow, field, blocks);
+    screen.printAt(codeRow, field, blocks);
   }
 }
 

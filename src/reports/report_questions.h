@@ -77,6 +77,16 @@ struct TenantSelectionLayout {
   int group_box_column = 32;
   int code_column = 46;
   int name_column = 58;
+  // The code field's row (0: the row of the kind chosen) and the name's row
+  // (0: the code's row).
+  int code_row = 0;
+  int name_row = 0;
+  // Shown beside the box of a kind without codes before it is asked again
+  // (empty: nothing).
+  std::string no_codes_text;
+  int no_codes_column = 0;
+  // Row 25 while the code is typed (empty: as it was), from instruction_column.
+  std::string code_instruction;
 };
 
 struct TenantOrderLayout {

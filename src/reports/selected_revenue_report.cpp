@@ -337,7 +337,7 @@ class SelectedReport {
   }
 
   void startGroup(int number, const std::string& name) {
-    if (lotus_ || choice_.totals_only) return;
+    if (lotus_) return;
     report_.countedLine();
     report_.countedLine();
     report_.blockLine(groupHeading(number, name));
@@ -503,7 +503,6 @@ std::string selectedBody(ReportFramework& report) {
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   }
-  std::optional<int> currentGroup;
   const auto groupName = [&](int position) {
     return position > static_cast<int>(groups.size()) ? std::string("UNASSIGNED        ")
                                                       : groups[static_cast<std::size_t>(position - 1)].name;
@@ -511,21 +510,34 @@ std::string selectedBody(ReportFramework& report) {
   const auto groupNumber = [&](int position) {
     return position > static_cast<int>(groups.size()) ? 0 : groups[static_cast<std::size_t>(position - 1)].number;
   };
+  // The groups in ascending order: every code of the kind (and UNASSIGNED
+  // when a chosen tenant has no code), or the chosen codes. Each group up to
+  // the last tenant's is printed with its heading and totals, also when no
+  // tenant belongs to it.
+  std::vector<int> groupList = choice.codes;
+  if (choice.grouped && groupList.empty()) {
+    for (int position = 1; position <= static_cast<int>(groups.size()); ++position) groupList.push_back(position);
+    const int unassigned = static_cast<int>(groups.size()) + 1;
+    if (std::any_of(ordered.begin(), ordered.end(), [&](const auto& entry) { return entry.first == unassigned; })) {
+      groupList.push_back(unassigned);
+    }
+  }
+  std::size_t group = 0;
+  if (choice.grouped && !groupList.empty()) writer.startGroup(groupNumber(groupList[0]), groupName(groupList[0]));
   for (const auto& [position, tenant] : ordered) {
     if (choice.grouped) {
-      const bool wanted = choice.codes.empty() || std::find(choice.codes.begin(), choice.codes.end(), position) != choice.codes.end();
-      if (!wanted) continue;
-      if (currentGroup != position) {
-        if (currentGroup) writer.groupTotal(groupName(*currentGroup));
-        currentGroup = position;
-        writer.startGroup(groupNumber(position), groupName(position));
+      while (group < groupList.size() && position > groupList[group]) {
+        writer.groupTotal(groupName(groupList[group]));
+        if (++group < groupList.size()) writer.startGroup(groupNumber(groupList[group]), groupName(groupList[group]));
       }
+      if (group == groupList.size()) break;
+      if (position < groupList[group]) continue;
     }
     std::vector<TenantRecord> chain;
     for (const int record : file.optionChain(tenant.record).records) chain.push_back(file.read(record));
     if (!chain.empty()) writer.tenant(tenant.tenant_number, chain);
   }
-  if (currentGroup) writer.groupTotal(groupName(*currentGroup));
+  if (choice.grouped && group < groupList.size()) writer.groupTotal(groupName(groupList[group]));
   if (lotus) {
     const std::vector<int>& years = writer.printedYears();
     const bool fiscal = state.fiscal_year_flag() != 0;

@@ -154,30 +154,39 @@ bool ReportFramework::confirm(const ConfirmQuestion& question) {
 // --- destination
 
 ReportDestination ReportFramework::chooseDestination(const std::function<void(ReportDestination)>& beforeConfirm) {
+  const ReportDestination chosen = askDestination(beforeConfirm);
+  if (chosen <= ReportDestination::SCREEN) {
+    openDestination(chosen);
+  } else {
+    destination_ = chosen;
+  }
+  return chosen;
+}
+
+ReportDestination ReportFramework::askDestination(const std::function<void(ReportDestination)>& beforeConfirm) {
+  for (;;) {
+    if (const std::optional<ReportDestination> chosen = offerDestination(beforeConfirm)) return *chosen;
+  }
+}
+
+std::optional<ReportDestination> ReportFramework::offerDestination(
+    const std::function<void(ReportDestination)>& beforeConfirm) {
   const DestinationLayout& layout = settings_.destination;
   Screen& screen = session_.screen();
-  for (;;) {
-    screenHeader();
-    instructionLine();
-    screen.printAt(layout.first_row, layout.column, layout.file_entry + outputFileName());
-    screen.printAt(layout.first_row + 1, layout.column, layout.printer_entry);
-    int lastRow = layout.first_row + 1;
-    if (layout.offer_screen) screen.printAt(++lastRow, layout.column, layout.screen_entry);
-    for (const std::string& entry : layout.extra_entries) screen.printAt(++lastRow, layout.column, entry);
-    const int startRow = layout.start_row > 0 ? layout.start_row : layout.first_row;
-    const int row = boxSelect(session_, layout.first_row, lastRow, layout.box_column, startRow);
-    markBox(session_, row, layout.box_column);
-    const int choice = row - layout.first_row + 1;
-    if (beforeConfirm) beforeConfirm(static_cast<ReportDestination>(choice));
-    if (!confirm(layout.confirm)) continue;
-    const auto chosen = static_cast<ReportDestination>(choice);
-    if (choice <= static_cast<int>(ReportDestination::SCREEN)) {
-      openDestination(chosen);
-    } else {
-      destination_ = chosen;
-    }
-    return chosen;
-  }
+  screenHeader();
+  instructionLine();
+  screen.printAt(layout.first_row, layout.column, layout.file_entry + outputFileName());
+  screen.printAt(layout.first_row + 1, layout.column, layout.printer_entry);
+  int lastRow = layout.first_row + 1;
+  if (layout.offer_screen) screen.printAt(++lastRow, layout.column, layout.screen_entry);
+  for (const std::string& entry : layout.extra_entries) screen.printAt(++lastRow, layout.column, entry);
+  const int startRow = layout.start_row > 0 ? layout.start_row : layout.first_row;
+  const int row = boxSelect(session_, layout.first_row, lastRow, layout.box_column, startRow);
+  markBox(session_, row, layout.box_column);
+  const auto chosen = static_cast<ReportDestination>(row - layout.first_row + 1);
+  if (beforeConfirm) beforeConfirm(chosen);
+  if (!confirm(layout.confirm)) return std::nullopt;
+  return chosen;
 }
 
 void ReportFramework::openDestination(ReportDestination destination) {

@@ -273,6 +273,12 @@ class ReportFramework {
   // entries) are returned without any set-up. A report that asks more of a
   // destination before the question does so in `beforeConfirm`.
   ReportDestination chooseDestination(const std::function<void(ReportDestination)>& beforeConfirm = {});
+  // The same menu and question without the set-up, for reports whose set-up
+  // (openDestination) comes later: asked until the answer is Yes.
+  ReportDestination askDestination(const std::function<void(ReportDestination)>& beforeConfirm = {});
+  // The menu and its question once, without the set-up: the row chosen, or
+  // nothing when the answer was No (for reports whose No leads elsewhere).
+  std::optional<ReportDestination> offerDestination(const std::function<void(ReportDestination)>& beforeConfirm = {});
   // The set-up of a destination without the menu: page length and figure
   // columns, its message or legend, the printer prompt; the output opened.
   void openDestination(ReportDestination destination);
