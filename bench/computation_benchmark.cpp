@@ -6,6 +6,9 @@
 //
 //   computation_benchmark            the comparison
 //   computation_benchmark --chain N  the chain alone N times (for a profiler)
+//   computation_benchmark --files D  the chain once, every file of its drive
+//                                    then copied into folder D (to compare
+//                                    what two builds write)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -124,6 +127,16 @@ int main(int argc, char** argv) {
     }
     std::printf("chain alone, %d runs: median %.4f s, processor time %.4f s\n", times, bench::median(chain),
                 bench::median(processor));
+    return 0;
+  }
+
+  if (argc == 3 && std::strcmp(argv[1], "--files") == 0) {
+    (void)timeChain(machine);
+    const std::filesystem::path target(argv[2]);
+    std::filesystem::create_directories(target);
+    for (const auto& entry : std::filesystem::directory_iterator(machine.folder))
+      std::filesystem::copy_file(entry.path(), target / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
     return 0;
   }
 
