@@ -265,7 +265,15 @@ TEST(TextFormatReadNumberList, FieldsOfEveryForm) {
   EXPECT_EQ(readNumberList("5555555555555555555,-99999999999999999999"),
             (std::vector<double>{5555555555555555555.0, -99999999999999999999.0}));
   EXPECT_FALSE(std::signbit(readNumberList("-0")->front()));
-  for (const char* bad : {"", "1,", ",1", "1,,2", "- 5", "1 2", "x", "1,2x", "5-", "1E2"})
+  // A field of the same bytes as the one before has its value; one that only
+  // begins with them (a longer number, another sign, a blank, a decimal
+  // point, a different last field of the line) is read for itself.
+  EXPECT_EQ(readNumberList(" 5, 5, 55, 5,-5, 5, 5 , 5, 5.5, 5,x"), std::nullopt);
+  EXPECT_EQ(readNumberList(" 5, 5, 55, 5,-5, 5, 5 , 5, 5.5, 5, 5, 50"),
+            (std::vector<double>{5, 5, 55, 5, -5, 5, 5, 5, 5.5, 5, 5, 50}));
+  EXPECT_EQ(readNumberList(" 123456, 123456, 1234567, 1234567, 1234567,1234567"),
+            (std::vector<double>{123456, 123456, 1234567, 1234567, 1234567, 1234567}));
+  for (const char* bad : {"", "1,", ",1", "1,,2", "- 5", "1 2", "x", "1,2x", "5-", "1E2", " 5, 5, 5,", "7,7,7,,7"})
     EXPECT_EQ(readNumberList(bad), std::nullopt) << bad;
 }
 

@@ -1,9 +1,12 @@
 #include "shared/text_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <unordered_map>
@@ -835,25 +838,51 @@ std::optional<std::vector<double>> readNumberList(std::string_view line) {
   // pass to count them.
   values.reserve(line.size() / 5 + 8);
   std::size_t at = 0;
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  // The last field read in the tight loop below with the comma after it,
+  // when that is at most eight bytes: a field of the same bytes (an amount
+  // that stays the same month after month) has the same value, found by
+  // comparing eight bytes at once.
+  const char* repeat = nullptr;
+  std::uint64_t repeatMask = 0;
+  std::size_t repeatLength = 0;
+  double repeatValue = 0.0;
   for (;;) {
+    const char* p = begin + at;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (repeatLength != 0 && end - p >= 8) {
+        std::uint64_t field;
+        std::uint64_t before;
+        std::memcpy(&field, p, sizeof field);
+        std::memcpy(&before, repeat, sizeof before);
+        if (((field ^ before) & repeatMask) == 0) {
+          values.push_back(repeatValue);
+          at += repeatLength;
+          continue;
+        }
+      }
+    }
     // The common field, a whole number of up to 15 digits with blanks before
     // it and its comma (or the end) right after it, is read in one tight loop.
-    {
-      const char* p = line.data() + at;
-      const char* const end = line.data() + line.size();
-      while (p < end && *p == ' ') ++p;
-      const bool negative = p < end && *p == '-';
-      if (negative) ++p;
-      const char* const digits = p;
-      long long whole = 0;
-      const char* const lastDigit = end - digits > 15 ? digits + 15 : end;
-      while (p < lastDigit && static_cast<unsigned char>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
-      if (p != digits && (p == end || *p == ',')) {
-        values.push_back(whole == 0 ? 0.0 : negative ? -static_cast<double>(whole) : static_cast<double>(whole));
-        if (p == end) return values;
-        at = static_cast<std::size_t>(p - line.data()) + 1;
-        continue;
-      }
+    while (p < end && *p == ' ') ++p;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const char* const digits = p;
+    long long whole = 0;
+    const char* const lastDigit = end - digits > 15 ? digits + 15 : end;
+    while (p < lastDigit && static_cast<unsigned char>(*p - '0') < 10) whole = whole * 10 + (*p++ - '0');
+    if (p != digits && (p == end || *p == ',')) {
+      const double value = whole == 0 ? 0.0 : negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+      values.push_back(value);
+      if (p == end) return values;
+      const std::size_t next = static_cast<std::size_t>(p - begin) + 1;
+      repeatLength = next - at <= 8 ? next - at : 0;
+      repeatMask = repeatLength == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * repeatLength)) - 1;
+      repeat = begin + at;
+      repeatValue = value;
+      at = next;
+      continue;
     }
     std::optional<double> value = plainWholeField(line, at);
     if (!value) {
