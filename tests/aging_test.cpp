@@ -128,12 +128,12 @@ TEST(AgingReport, TenantsInOrderOfExpiryWithTheComparison) {
       "                                           Expiry             Jun 1995 Jun 1995\r\n" +
       " #   Suite   Tenant Name         Sq Feet    Date    Option(s)   Rent    Market\r\n" +
       "------------------------------- --------- -------- ---------- -------- --------\r\n" +
-      "  2 " + blankText(8) + " BETA" + blankText(14) + " " + "    2,000 Jun 1996 " + " #1- 36 mos " +
+      "  2 " + blankText(8) + " BETA" + blankText(14) + " " + "    2,000 Jun 1996 " + "#1- 36 mos " +
       "   12.60    10.00\r\n" +
       blankText(32) + "---------                     -------- --------\r\n" + blankText(14) +
       "1996 Total            2,000" + blankText(21) + "  $12.60   $10.00\r\n\r\n" +
-      "  1 100      ALPHA" + blankText(13) + " " + "    1,000 Dec 1997 " + blankText(12) + "   18.00    20.00\r\n" +
-      "  3 300      GAMMA" + blankText(13) + " " + "      500 Dec 1997 " + blankText(12) + "     -        -\r\n" +
+      "  1 100      ALPHA" + blankText(13) + " " + "    1,000 Dec 1997 " + blankText(11) + "   18.00    20.00\r\n" +
+      "  3 300      GAMMA" + blankText(13) + " " + "      500 Dec 1997 " + blankText(11) + "     -        -\r\n" +
       blankText(32) +
       "---------                     -------- --------\r\n" + blankText(14) + "1997 Total            1,500" +
       blankText(21) + "  $18.00   $20.00\r\n\r\n" + blankText(32) +

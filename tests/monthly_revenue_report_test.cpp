@@ -184,6 +184,11 @@ TEST(MonthlyRevenueReport, FullReportWithItsTotalsFileAndTheMissingTenants) {
   EXPECT_EQ(p.m.keyboard.remaining(), 0u);
   EXPECT_EQ(p.m.row(13, 7), "The Monthly Report Totals have been written out to File C:AB121995.PRN.");
   const std::string report = p.report("MCM");
+  // Ten month columns make the line 128 wide; the title is centred by its
+  // first 29 characters: (128 - 29) / 2 = 49.5, rounded to 50 blanks.
+  EXPECT_EQ(report.substr(0, 3 * 2 + 58 + 12 + 2 + 50 + 31 + 2),
+            "\r\n\r\n\r\n" + std::string(58, ' ') + "TEST PROJECT\r\n" + std::string(50, ' ') +
+                "MONTHLY SELECTED REVENUE REPORT\r\n");
   EXPECT_NE(report.find("#  1: SUITE 100      ALPHA              OCCUPIES      1,000 SF\r\n"
                         "      BASE LEASE FROM JAN 1995 TO DEC 1996\r\n"),
             std::string::npos);

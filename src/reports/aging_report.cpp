@@ -103,8 +103,7 @@ class AgingWriter {
               const std::string& comparisonText, const AgingSums& sums) {
     if (currentYear_ && *currentYear_ != year) closeYear();
     currentYear_ = year;
-    std::string line = first + blanks(1);
-    line += optionParts.empty() ? blanks(11) : optionParts.front();
+    std::string line = first + (optionParts.empty() ? blanks(11) : optionParts.front());
     if (comparison_) line += comparisonText;
     report_.blockLine(line);
     for (std::size_t k = 1; k < optionParts.size(); ++k) report_.blockLine(blanks(51) + optionParts[k]);

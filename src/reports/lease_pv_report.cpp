@@ -163,8 +163,12 @@ PvChoice askQuestions(ReportFramework& report) {
     screen.printAt(18, 17, "      Discount rate:______");
     choice.rate = askInRange(session, 18, 37, 6, 0.0, 25.0);
     screen.printAt(19, 17, "       Cut-Off date:__/___ (if any)");
-    const std::optional<double> month = typedNumber(session, 19, 37, 2);
-    if (month && *month >= 1 && *month <= 12) {
+    // An empty entry or 0: no cut-off; otherwise a month 1..12.
+    std::optional<double> month;
+    do {
+      month = typedNumber(session, 19, 37, 2);
+    } while (month && *month != 0.0 && (*month < 1 || *month > 12 || *month != std::floor(*month)));
+    if (month && *month != 0.0) {
       choice.cut_month = static_cast<int>(*month);
       const int from = choice.date == PvDate::OTHER ? choice.other_year : state.start_year();
       choice.cut_year = static_cast<int>(askInRange(session, 19, 40, 3, from, state.start_year() + 30));
@@ -232,6 +236,7 @@ class PvWriter {
 std::string pvReport(ReportFramework& report, const PvChoice& choice, PvPlace& place) {
   Session& session = report.session();
   SharedState& state = session.state;
+  report.settings().printer_width = 11 * std::max<int>(state.columns_per_page, 1) + 20;
   report.chooseDestination();
   report.settings().line_width = 11 * report.figureColumns() + 19;
   report.heading({HeadingLine("LEASE PRESENT VALUE ANALYSIS"),

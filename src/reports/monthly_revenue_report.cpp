@@ -320,8 +320,11 @@ class MonthlyWriter {
   bool tableFinished_ = false;
 };
 
-std::vector<HeadingLine> headingLines(const MonthlyChoice& choice, const MonthWindow& window) {
-  std::vector<HeadingLine> lines{trimmedRight(choice.title)};
+std::vector<HeadingLine> headingLines(const MonthlyChoice& choice, const MonthWindow& window, int width) {
+  // The title is centred by the length of its first 29 characters.
+  const int titleLength = static_cast<int>(trimmedRight(choice.title.substr(0, 29)).size());
+  std::vector<HeadingLine> lines{HeadingLine(
+      trimmedRight(choice.title), static_cast<int>(std::max(0LL, roundHalfAway((width - titleLength) / 2.0))))};
   switch (choice.tenants.mode) {
     case TenantMode::RANGE:
       lines.emplace_back("FOR TENANTS" + formatTemplate("### THROUGH ###", choice.tenants.first, choice.tenants.last));
@@ -374,7 +377,7 @@ std::string monthlyBody(ReportFramework& report) {
       monthWindow(choice.year, state.start_year(), std::clamp<int>(state.start_month(), 1, 12), state.fiscal_year_flag() == 1);
   report.settings().line_width = 11 * report.figureColumns() + 18;
   report.settings().page_line_indent = report.settings().line_width - 10;
-  report.heading(headingLines(choice, window));
+  report.heading(headingLines(choice, window, report.settings().line_width));
 
   MonthlyRevenueReader reader(session.drives().readText(input));
   TenantLines lines(reader);

@@ -454,6 +454,7 @@ std::string selectedBody(ReportFramework& report) {
     report.settings().destination.extra_entries.push_back("               [ ] Lotus Import File " + state.data_drive +
                                                           state.project_designator + "ASR.PRN");
   }
+  report.settings().printer_width = 11 * std::max<int>(state.columns_per_page, 1) + 21;
   const ReportDestination destination = report.chooseDestination([&](ReportDestination chosenDestination) {
     choice.totals_only = false;
     if (chosenDestination == kLotusFile) return;
