@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,142 @@ TEST(PrintTenant, RenewalsArePrintedOnlyOnTheLastRecordOfTheChain) {
   EXPECT_EQ(count("FROM DATE OF ESTABLISHMENT"), 0);
 }
 
+// A retail tenant with the forms the other fixtures do not use: rents per
+// square foot per month, a market rate with growth, free rent by a market
+// rate that also frees the recoveries of a cost center, sales and overage by
+// category, a recapture of recoveries and a sinking fund, amount
+// commissions, per-foot alterations, a renewal at the lower of the rates
+// with rent steps, sales set to an amount and the renewal depreciation.
+TEST(PrintTenant, RetailTenantWithSalesByCategoryAndOtherForms) {
+  AssumptionsProject p;
+  ProjectLists lists = p.lists();
+  lists.min_rent_unit = 3;
+  lists.lease_pv_mode = 1;
+  TenantRecord r = test::assumptionsRecord(TenantRecordStatus::BASE_LEASE_RECORD, "CORNER CAFE", "B-2", {95, 1},
+                                           {96, 12}, 1200.0f);
+  r.setTenantNumber(3);
+  r.setLeaseInt(lease_int::kTenantType, 1);
+  r.setLeaseInt(lease_int::kLeasePresentValue, 1);
+  r.setLeaseSingle(lease_single::kAlternateArea, 1800.0f);
+  r.setLeaseSingle(lease_single::kMarketRate, 24.5f);
+  r.setLeaseSingle(lease_single::kMarketRateGrowth, -1.0f);
+  r.setLeaseSingle(lease_single::kMinimumRentForm, 1.0f);
+  r.setLeaseSingle(1, 1.0f);
+  r.setLeaseSingle(2, 1.25f);
+  r.setLeaseSingle(lease_single::kRentGrowth, 2.5f);
+  r.setLeaseSingle(lease_single::kFreeRentMonths, -2.0f);
+  r.setLeaseSingle(lease_single::kFreeRentRecoveries, 2.0f);
+  r.setLeaseSingle(lease_single::kFreeRentCostCenters, 1.0f);
+  r.setLeaseSingle(lease_single::kInitialSales, value_codes::kFieldMarker);
+  r.setLeaseSingle(30, value_codes::kContinuedFromPriorTerm);
+  r.setLeaseSingle(31, 3.0f);
+  r.setLeaseSingle(34, -1.0f);
+  r.setLeaseSingle(35, -1.0f);
+  r.setLeaseSingle(lease_single::kBreakpointMethod, 3.0f);
+  r.setLeaseSingle(lease_single::kOverageTierCount, 2.0f);
+  r.setLeaseSingle(47, 6.0f);
+  r.setLeaseSingle(49, 4.0f);
+  r.setRecaptureName(1, "CAM RECAPTURE");
+  for (const auto& [k, value] : std::vector<std::pair<int, float>>{
+           {55, 1}, {56, 100}, {57, 5000}, {58, 50}, {59, 200}, {60, 1},           // recoveries
+           {62, 3}, {63, 25}, {64, 12000}, {65, 36}, {66, 4000}, {67, 96.03f}}) {  // sinking fund
+    r.setLeaseSingle(k, value);
+  }
+  r.setLeaseInt(lease_int::kBaseRecoveryCount, 1);
+  r.setRecovery(RecoveryKind::BASE_LEASE, 1, recoveryOf({{0, 6}, {2, 7}}));
+  r.setLeaseSingle(lease_single::kCommissionsMethod, 2.0f);
+  r.setLeaseSingle(lease_single::kCommissionsFigure, 2500.0f);
+  r.setLeaseSingle(lease_single::kCommissionsPayout, 3.0f);
+  r.setLeaseSingle(lease_single::kAlterationsMethod, 2.0f);
+  r.setLeaseSingle(lease_single::kAlterationsFigure, 2.5f);
+  for (const auto& [k, value] : std::vector<std::pair<int, float>>{
+           {0, 3}, {1, 2.06f}, {35, 2500}, {70, -1}, {56, 1},                       // terms
+           {7, 4}, {8, -2}, {9, 90}, {10, 110}, {11, 4},                            // the lower of
+           {42, 1}, {43, -1}, {44, 6}, {45, 1.5f}, {46, 24},                        // steps
+           {28, 4}, {30, 35}, {31, -1}, {32, 1}}) {                                 // sales
+    test::setRb(r, k, value);
+  }
+  r.setLeaseSingle(116, 3.0f);
+  r.setLeaseSingle(117, -1.0f);
+  r.setLeaseSingle(119, 1.0f);
+  r.setLeaseSingle(121, 2.0f);
+  r.setLeaseSingle(126, 12.0f);
+  r.setLeaseSingle(128, 100.0f);
+
+  RecordingSink sink;
+  printTenant(sink, lists, {r}, 3);
+  const std::string costCenter = "  501 - CAM POOL          ";
+  expectLines(sink.lines,
+              joined({
+                  {"", kRule, "", "#  3 - SUITE B-2     , CORNER CAFE       ", "BASE LEASE DATES:      1/1995 TO 12/1996",
+                   "TYPE OF TENANT:        RETAIL", "SQUARE FOOTAGE:         1,200", "ALTERNATE MEASURE:      1,800",
+                   "MARKET RATE:  24.50", "GROWTH RATE: GROWTH RATE GR01", "NOT SUBJECT TO VACANCY ALLOWANCE",
+                   "SUBJECT TO LEASE PRESENT VALUE ANALYSIS",
+                   "", "MINIMUM RENT:", "1995 VALUE -    1.25/SF/MO", "THEREAFTER - GROWING AT   2.50%",
+                   "WITH MKT2 MONTHS FREE RENT", "",
+                   "PERCENTAGE RENT:", "CATEGORY 1 INITIAL SALES - CONTINUED FROM PRIOR TERM, GROWING AT   3.00%",
+                   "CATEGORY 3 INITIAL SALES - MARKET RATE MKT1, GROWING AT GROWTH RATE GR01",
+                   "WITH A ZERO BREAKPOINT LESS MINIMUM RENT", "CATEGORY 1 OVERAGE % -   6.00% TO AN UNLIMITED CEILING",
+                   "CATEGORY 2 OVERAGE % -   4.00% TO AN UNLIMITED CEILING", "",
+                   "RECAPTURES:", "", padded("CAM RECAPTURE", 18), "RECAPTURE OF RECOVERIES",
+                   "ASSIGNED TO COST CENTER    " + costCenter, "PERCENT OF OVERAGE  -    100.00%",
+                   "PERCENT OF RECOVERY -     50.00%", "ANNUAL MAXIMUM      -      5,000",
+                   "RECOVERY FLOOR      -        200",
+                   "", blanks(18), "RECAPTURE OF A SINKING FUND", "PERCENT OF OVERAGE  -     25.00%",
+                   "FUND BALANCE        -     12,000", "BALANCE DATE        -     3/1996",
+                   "ANNUAL MAXIMUM      -      4,000", "TERM IN MONTHS      -         36",
+                   "", "RECOVERIES:", "MKT2 MONTHS FREE FOR RECOVERIES ASSIGNED TO COST CENTER(S):", costCenter, "",
+                   "  7.00% OF SALES",
+                   "", "COMMISSIONS:      2,500", "PAYOUT:       STANDARD METHOD #3",
+                   "", "ALTERATIONS:    2.50/SF", "PAYOUT:       CASHED OUT", "DEPRECIATION: 100.00% LIFE OF ASSET ", "",
+                   "SPECULATIVE RENEWALS:", ""},
+                  kRenewalHeader,
+                  // Three years are left after December 1996: the first term
+                  // fills them, the second is not listed.
+                  {std::string("  1       3.00      ") + " NONE   " + "   2,500" + "     MKT1  " + "       NO      " +
+                       "    YES",
+                   "", "RENEWAL MINIMUM RENT:",
+                   " 90.00% OF LOWER OF 110.00% OF FINAL EFFECTIVE RENT, MARKET RATE MKT2",
+                   "MULTIPLIED BY  1.000, OR FINAL RENT GROWING AT   4.00%", "FROM DATE OF ESTABLISHMENT",
+                   "WITH /SF/MO STEPS OF", "MARKET RATE MKT1 AFTER MONTH  6", " 1.50 AFTER MONTH 24",
+                   "FINAL EFFECTIVE RENT IS LAST MINIMUM PLUS OVERAGE ",
+                   "", "RENEWAL PERCENTAGE RENT:",
+                   "SALES WILL BE REESTABLISHED REGARDLESS OF THE RENEWAL RENT SELECTED SUCH THAT",
+                   "SALES EQUAL   35.00/SF/YR", "OVERAGE PERCENTAGE(S) WILL BE REESTABLISHED TO GROWTH RATE GR01",
+                   "THE SALES VOLUME WILL BE ALLOWED TO DECREASE.",
+                   "", "RENEWAL RECOVERIES: NONE",
+                   "", "RENEWAL COMMISSIONS:  GROWTH RATE GR01", "RENEWAL PAYOUT:       CASHED OUT",
+                   "", "RENEWAL ALTERATIONS:  STANDARD", "RENEWAL PAYOUT:       STANDARD METHOD #2",
+                   "RENEWAL DEPRECIATION:   0.00% LIFE OF ASSET WITH BALANCE DEPRECIATED ON A 7 YEAR S/L BASIS FOR TAX "
+                   "PURPOSES"},
+              }));
+}
+
+TEST(PrintTenant, StepTimesAreMonthCountsOrDates) {
+  AssumptionsProject p;
+  TenantRecord record = test::referenceTenant(1);
+  record.setLeaseBegin({90, 11});
+  record.setLeaseSingle(lease_single::kMinimumRentForm, 2.0f);
+  record.setLeaseSingle(lease_single::kRentYearCountOrInitialRent, 20.0f);
+  const std::vector<float> times{12.0f, 92.05f, 14.0f, 6.003f, 80.02f};
+  record.setLeaseSingle(lease_single::kRentStepCount, static_cast<float>(times.size()));
+  for (std::size_t k = 0; k < times.size(); ++k) {
+    record.setLeaseSingle(lease_single::stepTime(static_cast<int>(k) + 1), times[k]);
+    record.setLeaseSingle(lease_single::stepRent(static_cast<int>(k) + 1), 21.0f + static_cast<float>(k));
+  }
+  RecordingSink sink;
+  printTenant(sink, p.lists(), {record}, 1);
+  const auto rent = std::find(sink.lines.begin(), sink.lines.end(), "MINIMUM RENT:");
+  ASSERT_NE(rent, sink.lines.end());
+  // November 1990 + 12 months is November 1991; + 14 carries into January
+  // 1992; 6.003 has a fraction of at most 0.005 and counts 6 months (May
+  // 1991); 92.05 and 80.02 are dates.
+  expectLines(Lines(rent + 1, rent + 7),
+              {"INITIAL RENT -   20.00/SF/YR", "CHANGING TO  -   21.00/SF/YR ON 11/1991 ( 12 MONTHS)",
+               "CHANGING TO  -   22.00/SF/YR ON  5/1992", "CHANGING TO  -   23.00/SF/YR ON  1/1992 ( 14 MONTHS)",
+               "CHANGING TO  -   24.00/SF/YR ON  5/1991 (  6 MONTHS)", "CHANGING TO  -   25.00/SF/YR ON  2/1980"});
+}
+
 TEST(PrintTenant, DamagedCountsAndIndicesAreHeldToTheirTables) {
   AssumptionsProject p;
   TenantRecord record = test::referenceTenant(1);
@@ -377,7 +514,8 @@ Lines projectSectionLines() {
       heading("BUILDING PROLOGUE"),
       {"LEASEHOLD ANALYSIS OF TEST PROJECT BEGINNING  1/1995", "FOR  5 YEARS ON A CALENDAR YEAR BASIS"},
       heading("AREA MEASURES"),
-      {"", "NRA1", "DESCRIBED AS NET RENTABLE AREA", blanks(13) + "OF THE BUILDING", "1995 VALUE -     10,000",
+      {"", "NRA1", "DESCRIBED AS " + padded("NET RENTABLE AREA", 64), padded("OF THE BUILDING", 64),
+       "1995 VALUE -     10,000",
        "THEREAFTER - CONSTANT"},
       // "/OLD" is neither counted nor listed.
       heading("GROWTH RATES"),
@@ -385,12 +523,13 @@ Lines projectSectionLines() {
       heading("MARKET RATES"),
       {"", "MKT1", "1995 VALUE -      25.00", "THEREAFTER - GROWING AT GROWTH RATE GR01",
        // 500.01: +50.0% of entry 1; -100.02: -10.0% of entry 2; 255.01: +25.5% of entry 1.
-       "", "MKT2", " +50.0% OF MKT1  -10.0% OF MKT2", blanks(13) + " +25.5% OF MKT1"},
+       "", "MKT2", " +50.0% OF MKT1 -10.0% OF MKT2", blanks(13) + " +25.5% OF MKT1"},
       heading("MISCELLANEOUS INCOMES"),
-      {"", "PARKING", "1995 VALUE -      1,200", "THEREAFTER - ZERO"},
+      {"", padded("PARKING", 18), "1995 VALUE -      1,200", "THEREAFTER - ZERO"},
       // Lagged one year: its first value is labelled 1994.
       heading("EXPENSES"),
-      {"", "COMMON AREA, REFERRED TO AS CAME", "DESCRIBED AS SHARED COSTS", "AN INFORMATIONAL EXPENSE, LAGGED 1 YEAR(S)",
+      {"", padded("COMMON AREA", 18) + ", REFERRED TO AS CAME", "DESCRIBED AS " + padded("SHARED COSTS", 64),
+       "AN INFORMATIONAL EXPENSE, LAGGED 1 YEAR(S)",
        "1994 VALUE -      5,000", "THEREAFTER - MARKET RATE MKT1 MULTIPLIED BY AREA MEASURE NRA1"},
       heading("VACANCY ALLOWANCE"),
       {"PERCENTAGE OF POTENTIAL GROSS INCOME", "FOR ALL TENANTS SUBJECT TO VACANCY", "1995 VALUE -       5.00",
@@ -419,7 +558,7 @@ Lines projectSectionLines() {
        "FOR THE FOLLOWING TENANT(S):", "TENANT #  2"},
       // 96.02 is February 1996.
       heading("CAPITAL EXPENDITURES"),
-      {"", "ROOF", "DEPRECIATED ON A 3 YEAR S/L BASIS FOR TAX PURPOSES", " 2/1996 -     50,000",
+      {"", padded("ROOF", 18), "DEPRECIATED ON A 3 YEAR S/L BASIS FOR TAX PURPOSES", " 2/1996 -     50,000",
        "11/1997 -     25,000"},
       heading("PRIMARY CLASSIFICATION CODES"),
       {"  101 - RETAIL            "},
@@ -430,7 +569,7 @@ Lines projectSectionLines() {
       heading("SALES VOLUME PROFILE"),
       kSalesProfile,
       heading("GLOBAL RECOVERIES"),
-      {"", "REAL ESTATE TAX, REFERRED TO AS GTAX", "DIRECT INPUT OF AMOUNTS OR RATES",
+      {"", padded("REAL ESTATE TAX", 18) + ", REFERRED TO AS GTAX", "DIRECT INPUT OF AMOUNTS OR RATES",
        "1995 CALENDAR YEAR VALUE -      1,200", "1996 CALENDAR YEAR VALUE -      1,300"},
       heading("TENANT PROLOGUE"),
       {"MINIMUM RENTS:", "SPECIFIED AMOUNTS INTERPRETED AS AMOUNTS/SQUARE FOOT/YEAR",
@@ -447,6 +586,78 @@ TEST(ProjectSections, EverySectionOfASmallProject) {
   printProjectSections(sink, p.lists(), p.m.session.store,
                        MnemonicDescriptions::ofProject(p.m.drives, p.m.session.state));
   expectLines(sink.lines, projectSectionLines());
+}
+
+struct SectionCase {
+  std::string name;
+  std::function<void(AssumptionsProject&)> change;
+  Lines run;  // lines that follow one another in the sections
+};
+
+TEST(ProjectSections, OtherFormsOfTheStandardItemsAndPrologues) {
+  using namespace store_map;
+  const std::string costCenter = "  501 - CAM POOL          ";
+  const std::string retail = "  101 - RETAIL            ";
+  const std::vector<SectionCase> cases{
+      {"a vacancy allowance of constant percentages with a cost center excepted",
+       [](AssumptionsProject& p) { test::putInputs(p.m.session.store, 140, {{0, 9}, {1, 3}, {2, 2}, {3, 1}, {4, 0.5f}, {8, 1}}); },
+       joined({heading("VACANCY ALLOWANCE"),
+               {"  3.00% OF MINIMUM RENT", "  2.00% OF PERCENTAGE RENT", "  1.00% OF ALL RECOVERIES", "EXCEPT",
+                "  0.50% OF COST CENTER " + costCenter + " RECOVERIES", "FOR ALL TENANTS SUBJECT TO VACANCY"},
+               heading("MANAGEMENT FEE")})},
+      {"a management fee on rents for all tenants but a class, not passed through",
+       [](AssumptionsProject& p) {
+         ResidentStore& store = p.m.session.store;
+         test::putInputs(store, 141, {{0, 1}, {1, 1}, {2, 0}, {3, 4}, {4, 0}, {8, 0}});
+         for (const auto& [k, value] : std::vector<std::pair<int, int>>{{0, 0}, {1, 3}, {2, 2}, {3, 1}, {4, 1}, {5, 1}}) {
+           store.put(kManagementFeeParameters[k], static_cast<std::int16_t>(value));
+         }
+       },
+       joined({heading("MANAGEMENT FEE"),
+               {"PERCENTAGE OF MINIMUM AND PERCENTAGE RENTS ONLY",
+                "FOR ALL TENANTS EXCEPT THOSE WITH PRIMARY CLASSIFICATION CODE(S):", retail,
+                "NOT PASSED THROUGH TO TENANTS", "1995 VALUE -       4.00", "THEREAFTER - CONSTANT"},
+               heading("COMMISSION CALCULATIONS")})},
+      {"a commission standard of yearly percentages with extension",
+       [](AssumptionsProject& p) { test::putInputs(p.m.session.store, 145, {{13, 2}, {14, 3}, {18, 1.5f}}); },
+       {"", "STANDARD METHOD #3 - PERCENT OF EACH YEAR'S RENT WITH EXTENSION:", "YEAR 1 -  3.000%", "YEAR 5 -  1.500%",
+        "", "STANDARD METHOD #4 -  0.000% OF TOTAL RENT"}},
+      {"a maintenance pool for a primary classification code",
+       [](AssumptionsProject& p) {
+         p.m.session.store.put(kCamPoolParameters[2], std::int16_t{1});
+         p.m.session.store.put(kCamPoolParameters[4], std::int16_t{1});
+       },
+       joined({heading("COMMON AREA MAINTENANCE POOL"),
+               {"CONTRIBUTIONS CONTAINED IN EXPENSE CAME", "BASED ON RECOVERIES ASSIGNED TO COST CENTER " + costCenter,
+                "FOR THOSE TENANTS WITH THE FOLLOWING PRIMARY CLASSIFICATION CODE(S):", retail},
+               heading("CAPITAL EXPENDITURES")})},
+      {"a fiscal year, rents per year, sales per foot per month, monthly compounding, conditional downtime",
+       [](AssumptionsProject& p) {
+         SharedState& state = p.m.session.state;
+         state.fiscal_year_flag() = 1;
+         state.min_rent_unit() = 1;
+         state.sales_volume_unit() = 3;
+         state.market_rent_compounding() = 1;
+         state.downtime_conditional() = 1;
+       },
+       joined({heading("TENANT PROLOGUE"),
+               {"MINIMUM RENTS:", "SPECIFIED AMOUNTS INTERPRETED AS AMOUNTS/YEAR",
+                "MARKET RATES INTERPRETED AS AMOUNTS/SQUARE FOOT/YEAR", "", "SALES VOLUMES AND BREAKPOINTS:",
+                "SPECIFIED AMOUNTS INTERPRETED AS AMOUNTS/SQUARE FOOT/MONTH",
+                "MARKET RATES INTERPRETED AS AMOUNTS/SQUARE FOOT/MONTH", "", "RENEWAL RENTS ARE COMPOUNDED MONTHLY",
+                "RELETTING DOWNTIME AND EXPENSES ARE CONDITIONAL ON GOING TO MARKET"}})},
+      {"the building prologue of a fiscal year", [](AssumptionsProject& p) { p.m.session.state.fiscal_year_flag() = 1; },
+       {"LEASEHOLD ANALYSIS OF TEST PROJECT BEGINNING  1/1995", "FOR  5 YEARS ON A FISCAL YEAR BASIS"}},
+  };
+  for (const SectionCase& c : cases) {
+    AssumptionsProject p;
+    c.change(p);
+    RecordingSink sink;
+    printProjectSections(sink, p.lists(), p.m.session.store,
+                         MnemonicDescriptions::ofProject(p.m.drives, p.m.session.state));
+    EXPECT_NE(std::search(sink.lines.begin(), sink.lines.end(), c.run.begin(), c.run.end()), sink.lines.end())
+        << c.name;
+  }
 }
 
 TEST(ProjectSections, EmptyListsAndItemsPrintNone) {
@@ -595,7 +806,7 @@ TEST(AssumptionsReport, OtherInformationOnlyAsksNoTenantQuestions) {
   // Without the mnemonic reference file no entry is described.
   Lines sections = projectSectionLines();
   std::erase_if(sections, [](const std::string& line) {
-    return line.starts_with("DESCRIBED AS") || line == blanks(13) + "OF THE BUILDING";
+    return line.starts_with("DESCRIBED AS") || line == padded("OF THE BUILDING", 64);
   });
   const Lines expected = joined({reportHeading({{"PROJECT ASSUMPTIONS REPORT", 27}, {"EXCLUDING TENANTS", 31}}), sections});
   expectLines(reportLines(p.report()), reportFile(expected, 1000));

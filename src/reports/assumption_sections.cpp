@@ -98,13 +98,14 @@ int countOf(const CategorySection& section) {
   return section.mnemonics != nullptr ? section.mnemonics->count : section.names->count;
 }
 
-// The entry's name and mnemonic line and its description lines.
+// The entry's name and mnemonic line and its description lines. Names and
+// description lines print at their stored width.
 void entryLines(LineSink& out, const CategorySection& section, int n, const ResidentStore& store,
                 const MnemonicDescriptions& descriptions) {
   out.blank();
-  const std::string name = section.names != nullptr ? trimmed(section.names->at(n)) : std::string();
+  const std::string name = section.names != nullptr ? section.names->at(n) : std::string();
   const std::string mnemonic = section.mnemonics != nullptr ? section.mnemonics->at(n) : std::string();
-  if (section.names != nullptr && !name.empty()) {
+  if (section.names != nullptr && !trimmed(name).empty()) {
     out.line(section.mnemonics != nullptr ? name + ", REFERRED TO AS " + mnemonic : name);
   } else {
     out.line(section.mnemonics != nullptr ? mnemonic : name);
@@ -115,10 +116,9 @@ void entryLines(LineSink& out, const CategorySection& section, int n, const Resi
   if (!record) return;
   const std::size_t lastNonBlank = record->find_last_not_of(' ');
   if (lastNonBlank == std::string::npos) return;
-  const std::string first = record->substr(0, kMnemonicDescriptionLineBytes);
-  out.line("DESCRIBED AS " + trimmed(first));
+  out.line("DESCRIBED AS " + record->substr(0, kMnemonicDescriptionLineBytes));
   if (lastNonBlank >= static_cast<std::size_t>(kMnemonicDescriptionLineBytes)) {
-    out.line(kContinuationIndent + trimmed(record->substr(kMnemonicDescriptionLineBytes)));
+    out.line(record->substr(kMnemonicDescriptionLineBytes));
   }
 }
 
@@ -176,8 +176,6 @@ void combinationLines(LineSink& out, const ProjectLists& lists, ItemKind kind, c
     if (t > 0 && t % kTermsPerLine == 0) {
       out.line(line);
       line = kContinuationIndent;
-    } else if (t > 0) {
-      line += " ";
     }
     line += term;
   }

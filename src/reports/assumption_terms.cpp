@@ -379,13 +379,15 @@ class TenantTermsWriter {
     out_.blank();
   }
 
-  // A step's time: a whole number of months after the lease begin (shown
-  // with its count) or a year.month date.
+  // A step's time: a number of months after the lease begin (shown with its
+  // count) when its fraction is at most 0.005, else a year.month date.
   std::string stepDate(float time) const {
-    const value_codes::TimeValue decoded = value_codes::decodeTime(time);
-    if (decoded.isDate) return monthYearText(decoded.date.month, decoded.date.year);
-    const value_codes::YearMonth month = value_codes::monthsAfter(r_->leaseBegin(), decoded.monthsAfterBegin);
-    return monthYearText(month.month, month.year) + formatTemplate(" (### MONTHS)", decoded.monthsAfterBegin);
+    constexpr double kLargestMonthsFraction = 0.005;
+    const double whole = std::floor(static_cast<double>(time));
+    if (static_cast<double>(time) - whole > kLargestMonthsFraction) return dateText(time);
+    const int months = value_codes::wholeCode(static_cast<float>(whole));
+    const value_codes::YearMonth month = value_codes::monthsAfter(r_->leaseBegin(), months);
+    return monthYearText(month.month, month.year) + formatTemplate(" (### MONTHS)", months);
   }
 
   // ---------------------------------------------------------- retail
