@@ -102,6 +102,10 @@ enum class DeletionOutcome {
 // list, the tenants leave tenant_order and the sort lists, and the re-sort
 // is marked as needed before the project arrays are saved.
 DeletionOutcome deleteLeaseholdTenants(Session& session);
+// The confirmation of the deletion of tenants first..last (1 <= first <=
+// last <= tenant_count; any other range is CANCELLED) below the screen's
+// own entry of the range, and the deletion when it is given.
+DeletionOutcome confirmTenantDeletion(Session& session, int first, int last);
 // The reference selection screen, then the reference tenant's record goes
 // on the free list and the later reference tenants move up one place.
 DeletionOutcome deleteReferenceTenant(Session& session);
@@ -125,10 +129,26 @@ struct ReplicationSource {
 
 // The 18-character name of copy n of a source: "REP 01 OF TEN #7".
 std::string replicaName(int copy, const ReplicationSource& source);
+// The quick input mode's form: the source tenant's number written as signed
+// text (a blank before it) from position 15: "REP 01 OF TEN  7  ".
+std::string quickReplicaName(int copy, int tenant);
+
+// Where the replication screen puts its questions, and how it names the
+// copies.
+struct ReplicationScreen {
+  int text_column = 5;     // the source line and the copies question
+  int copies_row = 12;
+  int offset_row = 13;
+  int offset_column = 7;   // "How many months offset for leases?"
+  std::string (*name)(int copy, const ReplicationSource& source) = &replicaName;
+};
+// The tenant program's screen.
+inline constexpr ReplicationScreen kTenantReplicationScreen{};
 
 // "Tenant Replication": the number of copies and the month offset of their
 // leases, the confirmation, then each copy saved as a new leasehold tenant
 // where `placement` puts it.
-ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& source, const PlacementChoice& placement);
+ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& source, const PlacementChoice& placement,
+                                   const ReplicationScreen& layout = kTenantReplicationScreen);
 
 }  // namespace lr

@@ -86,18 +86,24 @@ DeletionOutcome deleteLeaseholdTenants(Session& session) {
     if (last >= *first) break;
     screen.bell();
   }
+  return confirmTenantDeletion(session, *first, last);
+}
 
+DeletionOutcome confirmTenantDeletion(Session& session, int first, int last) {
+  Screen& screen = session.screen();
+  const int tenants = std::clamp<int>(session.state.tenant_count(), 0, SharedState::kMaxTenants);
+  if (first < 1 || last < first || last > tenants) return DeletionOutcome::CANCELLED;
   TenantFile file = TenantFile::ofProject(session);
   screen.printAt(kDeletingRow, 1,
-                 "     Deleting tenant #" + std::to_string(*first) + ":" + tenantName(session, file, *first));
-  if (last != *first) {
+                 "     Deleting tenant #" + std::to_string(first) + ":" + tenantName(session, file, first));
+  if (last != first) {
     screen.printAt(kThroughRow, 1,
                    "      through tenant #" + std::to_string(last) + ":" + tenantName(session, file, last));
   }
   const auto yes = confirmed(session);
   if (!yes) return DeletionOutcome::CANCELLED;
   if (!*yes) return DeletionOutcome::DECLINED;
-  deleteTenants(session, *first, last);
+  deleteTenants(session, first, last);
   return DeletionOutcome::DELETED;
 }
 

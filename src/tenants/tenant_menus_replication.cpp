@@ -1,5 +1,6 @@
 // The replication of a tenant or a reference tenant into new leasehold tenants.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "shared/screen_conventions.h"
@@ -14,27 +15,25 @@ namespace {
 constexpr int kSourceRow = 7;
 constexpr int kOptionWarningRow = 9;
 constexpr int kPresentValueWarningRow = 10;
-constexpr int kCopiesRow = 12;
-constexpr int kOffsetRow = 13;
 constexpr int kCreatingRow = 14;
 constexpr int kYesRow = 16;
 constexpr int kConfirmBoxColumn = 36;
-constexpr int kTextColumn = 5;
 constexpr int kMostCopies = 99;
 constexpr int kMostMonthsOffset = 24;
 
 // "  How many copies of this Tenant?  ": 1..most, a number above it taken as most.
-int askCopies(Session& session, int most) {
+int askCopies(Session& session, int most, const ReplicationScreen& layout) {
   Screen& screen = session.screen();
   const std::string question = "  How many copies of this Tenant?  ";
-  const int fieldColumn = kTextColumn + static_cast<int>(question.size());
-  screen.printAt(kCopiesRow, kTextColumn, question);
-  screen.printAt(kCopiesRow, fieldColumn + 3, formatTemplate("(## max)", most));
+  const int fieldColumn = layout.text_column + static_cast<int>(question.size());
+  const int row = layout.copies_row;
+  screen.printAt(row, layout.text_column, question);
+  screen.printAt(row, fieldColumn + 3, formatTemplate("(## max)", most));
   FieldInputContext required;
   required.entryMode = mode::FIRST_ENTRY;
   for (;;) {
-    screen.printAt(kCopiesRow, fieldColumn, fillField(session, 0, 2));
-    screen.locate(kCopiesRow, fieldColumn);
+    screen.printAt(row, fieldColumn, fillField(session, 0, 2));
+    screen.locate(row, fieldColumn);
     const FieldEntry entry = fieldInput(session, 2, 0, CharClass::Digits, {}, required);
     const int copies = static_cast<int>(readNumber(entry.entered()));
     if (copies >= 1) return std::min(copies, most);
@@ -42,15 +41,16 @@ int askCopies(Session& session, int most) {
 }
 
 // "How many months offset for leases? __ (0-24)": empty is 0.
-int askMonthsOffset(Session& session) {
+int askMonthsOffset(Session& session, const ReplicationScreen& layout) {
   Screen& screen = session.screen();
   const std::string question = "How many months offset for leases? ";
-  const int column = kTextColumn + 2;
+  const int column = layout.offset_column;
+  const int row = layout.offset_row;
   const int fieldColumn = column + static_cast<int>(question.size());
-  screen.printAt(kOffsetRow, column, question + fillField(session, 1, 2) + " (0-24)");
+  screen.printAt(row, column, question + fillField(session, 1, 2) + " (0-24)");
   for (;;) {
-    screen.printAt(kOffsetRow, fieldColumn, fillField(session, 1, 2));
-    screen.locate(kOffsetRow, fieldColumn);
+    screen.printAt(row, fieldColumn, fillField(session, 1, 2));
+    screen.locate(row, fieldColumn);
     const FieldEntry entry = fieldInput(session, 2, 1, CharClass::Digits);
     const int months = static_cast<int>(readNumber(entry.entered()));
     if (months >= 0 && months <= kMostMonthsOffset) return months;
@@ -77,8 +77,18 @@ std::string replicaName(int copy, const ReplicationSource& source) {
   return name;
 }
 
+std::string quickReplicaName(int copy, int tenant) {
+  std::string name = "REP 0  OF TEN #   ";
+  const std::string n = std::to_string(std::clamp(copy, 0, kMostCopies));
+  name.replace(6 - n.size(), n.size(), n);  // ends at position 6
+  // The number as signed text: its sign's place (a blank) at position 15.
+  const std::string m = (tenant < 0 ? "-" : " ") + std::to_string(std::abs(tenant));
+  name.replace(14, std::min<std::size_t>(m.size(), 4), m.substr(0, 4));
+  return name;
+}
+
 ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& source,
-                                   const PlacementChoice& placement) {
+                                   const PlacementChoice& placement, const ReplicationScreen& layout) {
   SharedState& state = session.state;
   Screen& screen = session.screen();
   const int most = std::min(state.max_tenants - state.tenant_count(), kMostCopies);
@@ -88,16 +98,16 @@ ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& so
   TenantRecord copy = std::move(*opened);
 
   screenHeader(session, "Tenant Replication", 5, 29);
-  screen.printAt(kSourceRow, kTextColumn,
+  screen.printAt(kSourceRow, layout.text_column,
                  std::string("Replicating ") + (source.reference ? "Reference " : "") + "Tenant #" +
                      std::to_string(source.number) + "  " + copy.name());
   if (copy.nextOption() != 0) {
-    screen.printAt(kOptionWarningRow, kTextColumn,
+    screen.printAt(kOptionWarningRow, layout.text_column,
                    "WARNING...This Tenant has option periods which will not be Replicated");
     screen.bell();
   }
   if (copy.leaseSingle(lease_single::kLeasePresentValueEntryCount) > 0.0f) {
-    screen.printAt(kPresentValueWarningRow, kTextColumn,
+    screen.printAt(kPresentValueWarningRow, layout.text_column,
                    "WARNING...This Tenant has PV Expenses which will not be Replicated");
     screen.bell();
   }
@@ -105,8 +115,8 @@ ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& so
   copy.setLeaseSingle(lease_single::kLeasePresentValueRecord, 0.0f);
   copy.setLeaseInt(lease_int::kLeasePresentValue, 0);
 
-  const int copies = askCopies(session, most);
-  const int monthsOffset = askMonthsOffset(session);
+  const int copies = askCopies(session, most, layout);
+  const int monthsOffset = askMonthsOffset(session, layout);
   const auto yes = confirmed(session);
   if (!yes) return ReplicationOutcome::CANCELLED;
   if (!*yes) return ReplicationOutcome::DECLINED;
@@ -118,7 +128,7 @@ ReplicationOutcome replicateTenant(Session& session, const ReplicationSource& so
   entry.placement = placement.placement;
   entry.insert_position = placement.insert_position;
   for (int n = 1; n <= copies; ++n) {
-    copy.setName(replicaName(n, source));
+    copy.setName(layout.name(n, source));
     copy.markChanged();
     // Each copy's lease follows the previous copy's by the offset.
     copy.setLeaseBegin(value_codes::monthsAfter(copy.leaseBegin(), monthsOffset));
