@@ -578,8 +578,8 @@ class GlobalRecoveryPage : public QuickPage {
       switch (place.part) {
         case 0:
           return show(field, mnemonic);
-        case 1:
-          return show(field, numberField("##.###", b.value(4), true));
+        case 1:  // up to 100 percent: three whole digits
+          return show(field, numberField("###.##", b.value(4), true));
         default:
           return show(field, value_codes::decodeCpiOptions(b.value(8)).calendarYear ? "C" : "L");
       }
