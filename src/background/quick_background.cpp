@@ -138,7 +138,8 @@ bool typedBlanks(const PageResult& entry) {
 }
 
 bool typedNumber(const PageResult& entry) {
-  const std::string_view text = trimmedField(entry.entered());
+  const std::string entered = entry.entered();
+  const std::string_view text = trimmedField(entered);
   if (text.empty()) return false;
   std::size_t i = text[0] == '-' ? 1 : 0;
   bool digit = false;
