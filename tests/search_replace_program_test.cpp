@@ -221,5 +221,154 @@ TEST_F(SearchReplaceProgram, WriteErrorsOfTheTenantFileAndTheLogAreReported) {
   EXPECT_EQ(record(3).leaseInt(lease_int::kVacancyAllowance), 1);
 }
 
+// ------------------------------------------------------------ item screens
+
+// The project's lists for the item screens: market rates MKT1 and MKT2, the
+// growth rate GRW1, global recoveries CAM and TAX, cost centers 100 and 200,
+// and reference tenant 1 in record 4.
+struct SearchReplaceItemScreens : SearchReplaceProgram {
+  SearchReplaceItemScreens() {
+    state.market_rate_count() = 2;
+    m.session.store.put(store_map::kMarketRateNames.name(1), "MKT1");
+    m.session.store.put(store_map::kMarketRateNames.name(2), "MKT2");
+    state.growth_rate_count() = 1;
+    m.session.store.put(store_map::kGrowthRateNames.name(1), "GRW1");
+    state.global_recovery_count() = 2;
+    m.session.store.put(store_map::kGlobalRecoveryNames.name(1), "CAM ");
+    m.session.store.put(store_map::kGlobalRecoveryNames.name(2), "TAX ");
+    state.cost_center_count() = 2;
+    m.session.store.put(store_map::kCostCenterNumbers[0], 100);
+    m.session.store.put(store_map::kCostCenterNumbers[1], 200);
+    TenantRecord reference = tenant("REFERENCE", 1, 1000, 1, 90);
+    reference.setStatus(TenantRecordStatus::REFERENCE_RECORD);
+    reference.setRenewal(0, ra::kRentMethod, 4.0f);
+    reference.setRenewal(1, ra::kRentMethod, -1.0f);
+    reference.setRenewal(0, ra::kMultiplier, 0.95f);
+    reference.setRenewal(0, ra::kTermLength, 7.0f);
+    reference.setLeaseSingle(ls::kRenewalFreeRentRecoveries, 1.0f);
+    file.write(4, reference);
+    state.reference_tenant_count() = 1;
+    state.reference_tenant_record(1) = 4;
+    // SHOE STORE: free rent of 2 months, sales of 100,000, renewals by rule 3
+    // with the alterations switch of term 1 on.
+    TenantRecord shoes = record(2);
+    shoes.setLeaseSingle(ls::kFreeRentMonths, 2.0f);
+    shoes.setLeaseSingle(ls::kInitialSales, 100000.0f);
+    shoes.setRenewal(0, ra::kRentMethod, 3.0f);
+    shoes.setRenewal(2, ra::kRentMethod, 50.0f);
+    shoes.setRenewal(0, ra::kAlterations, 1.0f);
+    file.write(2, shoes);
+  }
+};
+
+const std::string kOnlyTenantTwo = "{ENTER}{ENTER}2{ENTER}{ENTER}";
+
+TEST_F(SearchReplaceItemScreens, EachItemScreenFillsItsChange) {
+  const std::string items = test::repeat("{DOWN}{ENTER}", 9) + "{F9}";  // items 2 to 10
+  // 2: market rate MKT2; free rent -1 month.
+  const std::string rent = "{F1}{DOWN}{ENTER}{F9}{F2}-1{ENTER}{F9}";
+  // 3: initial volume +10%, year 3 +5%, final growth 3.
+  const std::string sales = "{F2}10{ENTER}{DOWN}{DOWN}{F2}5{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{F2}3{ENTER}{F9}";
+  // 4: base by cost center 200; renewals all.
+  const std::string recoveries = "{DOWN}{DOWN}{ENTER}200{ENTER}{ENTER}{F9}{DOWN}{ENTER}{F9}";
+  // 5: base commissions standard method 3, alterations an amount of 4.50;
+  // renewal commissions paid by standard method 4.
+  const std::string fees = "{DOWN}{ENTER}3{ENTER}{F9}{DOWN}{DOWN}{ENTER}{F2}4.5{ENTER}{F9}" +
+                           test::repeat("{DOWN}", 5) + "{ENTER}4{ENTER}{F9}{F9}";
+  // 6: term 1 of 3.06 years, 2 months vacant before term 2, term 1's
+  // commissions on and alterations off.
+  const std::string terms = "{F2}3.06{ENTER}{F9}{DOWN}{F2}2{ENTER}{F9}{F9}{F9}{ENTER}{F9}{ENTER}{ENTER}{F9}";
+  // 7: 90% tested, 0% (set to 0) becoming the new rent.
+  const std::string rentTest = "{F1}90{ENTER}{F1}0{ENTER}{F9}";
+  // 8: sales are 25% of the breakpoint (method 3), only if the tenant goes to market,
+  // overage percentage 6, never allowed to decrease.
+  const std::string renewalSales = "{DOWN}{DOWN}{ENTER}25{ENTER}{F9}{ENTER}{F9}6{ENTER}{ENTER}{F9}";
+  // 9: market rate MKT2, multiplier 1.15.
+  const std::string rate = "{F1}{DOWN}{ENTER}{F9}{F1}1.15{ENTER}{F9}";
+  // 10: add TAX onto the renewal leases.
+  const std::string recovery = "{F1}{DOWN}{ENTER}{F2}{F3}{F3}{F9}";
+  EXPECT_EQ(run(kOnlyTenantTwo + kOkay + kNoLog + items + rent + sales + recoveries + fees + terms + rentTest +
+                renewalSales + rate + recovery + kOkay),
+            "LRKYVT18")
+      << m.dump();
+  const TenantRecord shoes = record(2);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::rentOfLeaseYear(1)), -2.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kFreeRentMonths), 1.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kInitialSales), 110000.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kSalesYearCount), 2.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::salesOfYear(1)), 0.03f);  // the gap takes the final growth
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::salesOfYear(2)), 0.05f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kSalesGrowth), 3.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kFreeRentRecoveries), 2.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kFreeRentCostCenters), 2.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kFreeRentCostCenters + 1), 0.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kRenewalFreeRentRecoveries), 1.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kCommissionsMethod), 1.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kCommissionsMethod + 1), 3.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kAlterationsMethod), 2.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kAlterationsMethod + 1), 4.5f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kRenewalCommissionsMethod + 2), 4.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kTermLength), 3.06f);
+  EXPECT_FLOAT_EQ(shoes.renewal(1, ra::kVacantMonths), 2.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kCommissions), 1.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kAlterations), 0.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(3, ra::kRentMethod), 90.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(2, ra::kRentMethod), 0.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kSales), 2.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(2, ra::kSales), 25.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(1, ra::kSales), 1.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(3, ra::kSales), 6.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(4, ra::kSales), 1.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(1, ra::kRentMethod), -2.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kMultiplier), 1.15f);
+  EXPECT_EQ(shoes.leaseInt(lease_int::kRenewalRecoveryCount), 1);
+  EXPECT_FLOAT_EQ(shoes.recovery(RecoveryKind::RENEWAL, 1).value(2), 2.0f);
+  EXPECT_EQ(shoes.leaseInt(lease_int::kBaseRecoveryCount), 0);
+  // The other tenants were not selected.
+  EXPECT_FLOAT_EQ(record(1).leaseSingle(ls::rentOfLeaseYear(1)), 12.0f);
+}
+
+// Item 11 copies the reference tenant's renewal lease; item 9's rent logic
+// of a reference tenant skips the multiplier part.
+TEST_F(SearchReplaceItemScreens, ReferenceTenantsOfItemsNineAndEleven) {
+  const std::string items = test::repeat("{UP}", 4) + "{ENTER}{DOWN}{DOWN}{ENTER}{F9}";  // items 9 and 11
+  EXPECT_EQ(run(kOnlyTenantTwo + kOkay + kNoLog + items + "{F2}1{ENTER}{F9}" + "{F2}1{ENTER}{F9}" + kOkay),
+            "LRKYVT18");
+  const TenantRecord shoes = record(2);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kRentMethod), 4.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(1, ra::kRentMethod), -1.0f);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kMultiplier), 0.95f);
+  EXPECT_FLOAT_EQ(shoes.renewal(0, ra::kTermLength), 7.0f);
+  EXPECT_FLOAT_EQ(shoes.leaseSingle(ls::kRenewalFreeRentRecoveries), 1.0f);
+}
+
+TEST_F(SearchReplaceItemScreens, WithoutReferenceTenantsTheirKeysOnlyBeep) {
+  state.reference_tenant_count() = 0;
+  const std::string items = test::repeat("{UP}", 4) + "{ENTER}{DOWN}{DOWN}{ENTER}{F9}";
+  EXPECT_EQ(run(kOnlyTenantTwo + kOkay + kNoLog + items + "{F2}{F3}{F9}{ESC}"), "LRKYVT18");
+  EXPECT_EQ(m.screen.bellCount(), 2);
+  EXPECT_EQ(m.row(7, 18), "       Renewal Market Rate:");
+}
+
+// With the rental grid, category 2 (SHOE STORE's secondary class) runs to
+// 2,000 square feet at 1.10 and to 5,000 at 1.05: 3,000 square feet take 1.05.
+TEST_F(SearchReplaceItemScreens, TheRentalGridChoiceOnlyWithItsFile) {
+  TenantRecord shoes = record(2);
+  shoes.setLeaseInt(lease_int::kSecondaryClass, 2);
+  file.write(2, shoes);
+  const std::string itemNine = test::repeat("{UP}", 4) + "{ENTER}{F9}{F9}";
+  EXPECT_EQ(run(kOnlyTenantTwo + kOkay + kNoLog + itemNine + "{ESC}"), "LRKYVT18");
+  EXPECT_EQ(m.row(16, 25), "     [F4] - Revert to unchanged");
+
+  std::string line = " 2, 2000, 1.10, 5000, 1.05";
+  for (int k = 3; k <= 10; ++k) line += ",10000, 1.00";
+  line += ",   -1, 1.00\r\n";
+  m.drives.replaceText("C:LRRNTGRD.TBL", " 1" + test::repeat(",    0, 0.00", 11) + "\r\n" + line);
+  EXPECT_EQ(run(kOnlyTenantTwo + kOkay + kNoLog + itemNine + "{ESC}"), "LRKYVT18");
+  EXPECT_EQ(m.row(16, 25), "     [F2] - Use rental grid");
+  EXPECT_EQ(run(kOnlyTenantTwo + kOkay + kNoLog + itemNine + "{F2}{F9}" + kOkay), "LRKYVT18");
+  EXPECT_FLOAT_EQ(record(2).renewal(0, ra::kMultiplier), 1.05f);
+}
+
 }  // namespace
 }  // namespace lr
