@@ -187,6 +187,7 @@ class SearchAndReplace {
     for (;;) {
       const std::optional<int> n = readWholeNumber(s_.field(row, column, width, FieldClass::SIGNED_DIGITS));
       if (n && valid(*n)) return *n;
+      screen_.bell();
     }
   }
 
@@ -215,8 +216,11 @@ class SearchAndReplace {
         continue;
       }
       const std::optional<int> n = readWholeNumber(text);
-      if (!n || *n < 1 || *n > count) continue;
-      if (std::find(selection.tenants.begin(), selection.tenants.end(), *n) != selection.tenants.end()) continue;
+      if (!n || *n < 1 || *n > count ||
+          std::find(selection.tenants.begin(), selection.tenants.end(), *n) != selection.tenants.end()) {
+        screen_.bell();
+        continue;
+      }
       selection.tenants.push_back(*n);
       showListed(screen_, static_cast<int>(selection.tenants.size()), formatTemplate("###", *n));
     }
@@ -246,13 +250,13 @@ class SearchAndReplace {
         return false;
       }
       const std::optional<int> code = readWholeNumber(text);
-      if (!code || *code == 0) continue;
       int position = 0;
-      for (int n = 1; n <= count && position == 0; ++n) {
+      for (int n = 1; code && *code != 0 && n <= count && position == 0; ++n) {
         if (session_.store.get(table[n - 1]) == *code) position = n;
       }
-      if (position == 0) continue;
-      if (std::find(selection.positions.begin(), selection.positions.end(), position) != selection.positions.end()) {
+      if (position == 0 ||
+          std::find(selection.positions.begin(), selection.positions.end(), position) != selection.positions.end()) {
+        screen_.bell();
         continue;
       }
       selection.positions.push_back(position);
@@ -277,6 +281,7 @@ class SearchAndReplace {
       const int throughYear = whole(8, 53, 3, year);
       selection.through = static_cast<float>(throughYear) + static_cast<float>(throughMonth) / 100.0f;
       if (selection.through + 0.005f >= selection.from) return;
+      screen_.bell();
     }
   }
 
@@ -288,12 +293,14 @@ class SearchAndReplace {
       const std::optional<double> from = s_.number(5, 39, 8);
       selection.fromArea = from ? static_cast<float>(*from) : 0.0f;
       if (selection.fromArea >= 0.0f) break;
+      screen_.bell();
     }
     screen_.printAt(6, 57, enter + "=Unl");
     for (;;) {
       const std::optional<double> to = s_.number(5, 56, 8);
       selection.toArea = to ? static_cast<float>(*to) : kUnlimitedSquareFootage;
       if (selection.toArea > selection.fromArea) break;
+      screen_.bell();
     }
   }
 
@@ -310,6 +317,7 @@ class SearchAndReplace {
       if (to.empty()) return false;
       selection.toSuite = padded(to);
       if (selection.toSuite > selection.fromSuite) return true;
+      screen_.bell();
     }
   }
 

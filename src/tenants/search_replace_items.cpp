@@ -341,6 +341,7 @@ class ItemScreens {
         if (growthRow) {
           value = static_cast<float>(*typed);
         } else if (*typed < -50.0 || *typed > 50.0) {
+          screen_.bell();
           value = kUnchanged;
           blank(row, 39, 6);
         } else {
@@ -491,7 +492,10 @@ class ItemScreens {
           return;
         }
         const int position = costCenterPosition(static_cast<int>(readNumber(text)));
-        if (position == 0) continue;
+        if (position == 0) {
+          screen_.bell();
+          continue;
+        }
         change.costCenters[static_cast<std::size_t>(i)] = position;
         break;
       }
@@ -593,6 +597,7 @@ class ItemScreens {
         if (digit.empty()) return std::nullopt;
         const double standard = readNumber(digit);
         if (standard >= 1.0 && standard <= 5.0) return static_cast<float>(standard);
+        screen_.bell();
       }
     }
     const int column = row == 9 ? layout.amountColumn : layout.percentColumn;
@@ -1015,6 +1020,7 @@ class ItemScreens {
         dates.months = static_cast<int>(*months);
         break;
       }
+      screen_.bell();
     }
     if (dates.months == 0) dates = DateOffset{};
   }
