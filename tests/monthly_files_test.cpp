@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "compute/monthly_files.h"
@@ -57,6 +58,25 @@ TEST(MonthlyFilesFormat, LongLineByHand) {
   const std::vector<float> amounts{1000.0f, 1000.5f, -0.5f};
   EXPECT_EQ(longLine(3, RevenueCode::MINIMUM_RENT, 0, 1, 7, 9, amounts, 372),
             std::optional<std::string>("  3, 1, 0,  1,  7,  9, 1000, 1001,-1\r\n"));
+}
+
+// A whole analysis of amounts that change month by month, many of them
+// very large, makes a line far longer than any one block the line is
+// written in: every entry arrives whole and in order, and the months of a
+// repeated amount each have their entry.
+TEST(MonthlyFilesFormat, LongLineOfManyWideAmounts) {
+  std::vector<float> amounts;
+  std::string expected = "400, 1,70,  1,  1,372";
+  for (int m = 1; m <= 372; ++m) {
+    // 2^50, a whole single of 16 digits; the sign changes every month.
+    const long long magnitude = m >= 200 && m <= 205 ? 55555 : m % 4 == 0 ? 7 : 1125899906842624LL;
+    const long long amount = m % 2 == 0 && magnitude != 55555 ? -magnitude : magnitude;
+    amounts.push_back(static_cast<float>(amount));
+    expected += amount < 0 ? "," + std::to_string(amount) : ", " + std::to_string(amount);
+  }
+  expected += "\r\n";
+  ASSERT_GT(expected.size(), 5000u);
+  EXPECT_EQ(longLine(400, RevenueCode::MINIMUM_RENT, 70, 1, 1, 372, amounts, 372), std::optional<std::string>(expected));
 }
 
 TEST(MonthlyFilesFormat, RecoveryLineCarriesMethodAndIdentifier) {

@@ -29,6 +29,8 @@ namespace {
 // The most characters one entry takes: the comma, the sign position and the
 // 19 digits of the largest whole amount.
 constexpr std::size_t kMostEntryChars = 22;
+// The most characters the fields before the amounts of a line take.
+constexpr std::size_t kMostHeadChars = 6 * (3 + kMostWholeFieldChars + 1);
 
 char* writeAmount(char* at, double amount) {
   const long long whole = wholeAmount(amount);
@@ -37,46 +39,60 @@ char* writeAmount(char* at, double amount) {
   return std::to_chars(at, at + kMostEntryChars - 2, whole).ptr;
 }
 
-// The entries of `count` amounts, amountAt(i) the i-th, appended to the
-// line through a buffer. An amount equal to the one before (rents stay the
-// same for months) repeats that one's entry.
+// A line of `count` amounts, amountAt(i) the i-th, between its head and its
+// tail, appended to `line` through a buffer. An amount equal to the one
+// before (rents stay the same for months) repeats that one's entry. Each
+// entry is written where room for the longest is left, so that the entries
+// are copied whole without counting their characters.
 template <typename AmountAt>
-void appendAmounts(std::string& line, std::size_t count, AmountAt amountAt) {
-  line.reserve(line.size() + count * 8);
+void appendAmounts(std::string& line, std::string_view head, std::size_t count, AmountAt amountAt,
+                   std::string_view tail) {
   char buffer[4096];
-  char* at = buffer;
+  static_assert(kMostHeadChars + 2 * kMostEntryChars <= sizeof buffer);
+  if (head.size() > kMostHeadChars) {
+    line += head;
+    head = {};
+  }
+  char* at = std::copy(head.begin(), head.end(), buffer);
+  // The last position an entry may begin at.
+  char* const limit = buffer + sizeof buffer - kMostEntryChars;
   char previous[kMostEntryChars];
   std::size_t previousLength = 0;
   double previousAmount = std::nan("");
-  for (std::size_t i = 0; i < count; ++i) {
-    if (buffer + sizeof buffer - at < static_cast<std::ptrdiff_t>(kMostEntryChars)) {
+  std::size_t i = 0;
+  while (i < count) {
+    if (at > limit) {
       line.append(buffer, at);
       at = buffer;
     }
-    const double amount = amountAt(i);
-    if (amount == previousAmount) {
-      std::memcpy(at, previous, previousLength);
-      at += previousLength;
-      continue;
+    const std::size_t stop = std::min(count, i + static_cast<std::size_t>(limit - at) / kMostEntryChars + 1);
+    for (; i < stop; ++i) {
+      const double amount = amountAt(i);
+      if (amount == previousAmount) {
+        std::memcpy(at, previous, kMostEntryChars);
+        at += previousLength;
+        continue;
+      }
+      char* const entry = at;
+      at = writeAmount(at, amount);
+      previousLength = static_cast<std::size_t>(at - entry);
+      std::memcpy(previous, entry, kMostEntryChars);
+      previousAmount = amount;
     }
-    char* const entry = at;
-    at = writeAmount(at, amount);
-    previousLength = static_cast<std::size_t>(at - entry);
-    std::memcpy(previous, entry, previousLength);
-    previousAmount = amount;
   }
   line.append(buffer, at);
+  line += tail;
 }
 
 }  // namespace
 
 void appendAmount(std::string& line, double amount) {
-  appendAmounts(line, 1, [amount](std::size_t) { return amount; });
+  appendAmounts(line, {}, 1, [amount](std::size_t) { return amount; }, {});
 }
 
 std::string amountList(std::span<const float> amounts) {
   std::string text;
-  appendAmounts(text, amounts.size(), [amounts](std::size_t i) { return static_cast<double>(amounts[i]); });
+  appendAmounts(text, {}, amounts.size(), [amounts](std::size_t i) { return static_cast<double>(amounts[i]); }, {});
   return text;
 }
 
@@ -96,14 +112,16 @@ std::string marketRentFileName(const SharedState& state) { return state.projectF
 namespace {
 
 // Whole numbers in plain fields of the given widths, separated by commas,
-// as the templates "###_,##_,..." of the lines write them.
-void appendFields(std::string& line, std::initializer_list<std::pair<long long, int>> fields) {
+// as the templates "###_,##_,..." of the lines write them, at `at` (room for
+// kMostHeadChars); returns the end of what was written.
+char* writeFields(char* at, std::initializer_list<std::pair<long long, int>> fields) {
   bool first = true;
   for (const auto& [value, width] : fields) {
-    if (!first) line += ',';
+    if (!first) *at++ = ',';
     first = false;
-    appendWholeField(line, value, width);
+    at = writeWholeField(at, value, width);
   }
+  return at;
 }
 
 }  // namespace
@@ -112,14 +130,18 @@ bool appendLongLine(std::string& lines, int tenantNumber, RevenueCode code, int 
                     MonthIndex last, std::span<const float> amounts, MonthIndex windowEnd) {
   if (first > last || first > windowEnd) return false;
   const MonthIndex cutLast = last < windowEnd ? last : windowEnd;
-  appendFields(lines, {{tenantNumber, 3}, {codeNumber(code), 2}, {field3, 2}, {field4, 3}, {first, 3}, {cutLast, 3}});
+  char head[kMostHeadChars];
+  const char* const headEnd = writeFields(
+      head, {{tenantNumber, 3}, {codeNumber(code), 2}, {field3, 2}, {field4, 3}, {first, 3}, {cutLast, 3}});
   const bool reversed = code == RevenueCode::FREE_RECOVERIES || code == RevenueCode::FREE_RENT;
   const auto count = static_cast<std::size_t>(cutLast - first + 1);
-  appendAmounts(lines, count, [&](std::size_t i) {
-    const double amount = i < amounts.size() ? static_cast<double>(amounts[i]) : 0.0;
-    return reversed ? -amount : amount;
-  });
-  lines += "\r\n";
+  appendAmounts(
+      lines, std::string_view(head, headEnd), count,
+      [&](std::size_t i) {
+        const double amount = i < amounts.size() ? static_cast<double>(amounts[i]) : 0.0;
+        return reversed ? -amount : amount;
+      },
+      "\r\n");
   return true;
 }
 
@@ -134,23 +156,27 @@ std::optional<std::string> shortLine(int tenantNumber, RevenueCode code, LeaseTe
                                      MonthIndex last, double amount, MonthIndex windowEnd,
                                      bool generateTransferFiles) {
   if (!generateTransferFiles || first > windowEnd) return std::nullopt;
+  char head[kMostHeadChars];
+  const char* const headEnd =
+      writeFields(head, {{tenantNumber, 3}, {codeNumber(code), 2}, {term.value, 2}, {first, 3}, {last, 3}});
   std::string line;
-  appendFields(line, {{tenantNumber, 3}, {codeNumber(code), 2}, {term.value, 2}, {first, 3}, {last, 3}});
-  appendAmount(line, amount);
-  line += "\r\n";
+  appendAmounts(line, std::string_view(head, headEnd), 1, [amount](std::size_t) { return amount; }, "\r\n");
   return line;
 }
 
 std::string marketRentLine(int tenantNumber, std::span<const float> marketRent, int startMonth, int analysisYears) {
   const MonthIndex last = 12 * analysisYears;
+  char head[kMostHeadChars];
+  const char* const headEnd = writeWholeField(head, tenantNumber, 3);
   std::string line;
-  appendWholeField(line, tenantNumber, 3);
-  appendAmounts(line, static_cast<std::size_t>(std::max(0, last - startMonth + 1)), [&](std::size_t k) {
-    const MonthIndex m = startMonth + static_cast<int>(k);
-    const auto i = static_cast<std::size_t>(m - 1);
-    return m >= 1 && i < marketRent.size() ? static_cast<double>(marketRent[i]) : 0.0;
-  });
-  line += "\r\n";
+  appendAmounts(
+      line, std::string_view(head, headEnd), static_cast<std::size_t>(std::max(0, last - startMonth + 1)),
+      [&](std::size_t k) {
+        const MonthIndex m = startMonth + static_cast<int>(k);
+        const auto i = static_cast<std::size_t>(m - 1);
+        return m >= 1 && i < marketRent.size() ? static_cast<double>(marketRent[i]) : 0.0;
+      },
+      "\r\n");
   return line;
 }
 

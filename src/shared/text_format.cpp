@@ -487,16 +487,22 @@ long long detail::roundHalfAwayBeyondFractions(double value) {
   return static_cast<long long>(rounded);
 }
 
-void appendWholeField(std::string& out, long long value, int width) {
+char* writeWholeField(char* at, long long value, int width) {
   char digits[24];
   const std::to_chars_result written = std::to_chars(std::begin(digits), std::end(digits), value);
   const auto length = static_cast<int>(written.ptr - digits);
-  if (length > width) {
-    out += '%';
-  } else {
-    out.append(static_cast<std::size_t>(width - length), ' ');
-  }
-  out.append(digits, written.ptr);
+  // The fields are a few characters wide: written a character at a time
+  // rather than through the library's copies.
+  if (length > width) *at++ = '%';
+  for (int blanks = width - length; blanks > 0; --blanks) *at++ = ' ';
+  for (const char* digit = digits; digit != written.ptr; ++digit) *at++ = *digit;
+  return at;
+}
+
+void appendWholeField(std::string& out, long long value, int width) {
+  const std::size_t at = out.size();
+  out.resize(at + static_cast<std::size_t>(std::max(width, 0)) + kMostWholeFieldChars);
+  out.resize(static_cast<std::size_t>(writeWholeField(out.data() + at, value, width) - out.data()));
 }
 
 double readNumber(std::string_view text) {

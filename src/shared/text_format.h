@@ -124,6 +124,10 @@ inline long long roundHalfAway(double value) {
 // "%" and the whole number when it does not fit. The same text as
 // formatTemplate gives, without the work of reading a template.
 void appendWholeField(std::string& out, long long value, int width);
+// The same field written at `at`, which has room for `width` characters and
+// kMostWholeFieldChars more; returns the end of what was written.
+inline constexpr std::size_t kMostWholeFieldChars = 21;
+char* writeWholeField(char* at, long long value, int width);
 
 // Reads a number from text: leading blanks skipped, then an optional sign,
 // digits, an optional point with digits and an optional exponent (E or D,
