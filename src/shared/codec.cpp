@@ -1,5 +1,6 @@
 #include "shared/codec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -96,9 +97,9 @@ std::string readText(std::span<const std::uint8_t> bytes) {
 }
 
 void writeText(std::span<std::uint8_t> bytes, std::string_view text) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    bytes[i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : static_cast<std::uint8_t>(' ');
-  }
+  const std::size_t copied = std::min(bytes.size(), text.size());
+  std::copy_n(text.begin(), copied, bytes.begin());
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(copied), bytes.end(), static_cast<std::uint8_t>(' '));
 }
 
 std::string fixedWidth(std::string_view text, std::size_t width) {

@@ -131,7 +131,7 @@ TenantRecord::TenantRecord() { blankTexts(bytes_); }
 
 TenantRecord TenantRecord::fromBytes(std::span<const std::uint8_t> bytes) {
   requireLength(bytes, kBytes, "tenant record");
-  TenantRecord record;
+  TenantRecord record{Unblanked{}};
   std::copy(bytes.begin(), bytes.end(), record.bytes_.begin());
   return record;
 }

@@ -365,6 +365,10 @@ class TenantRecord : public TenantHeaderFields<TenantRecord> {
   void clearResults();
 
  private:
+  // A record whose bytes are all about to be copied in: left unblanked.
+  struct Unblanked {};
+  explicit TenantRecord(Unblanked) {}
+
   std::array<std::uint8_t, kBytes> bytes_{};
 };
 
