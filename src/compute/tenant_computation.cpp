@@ -246,21 +246,22 @@ int TenantComputation::post(RevenueCode code, int field4, MonthIndex firstMonth,
   const MonthlyAmounts& source = postedCode == codeNumber(RevenueCode::PERCENTAGE_RENT) ? T.column(sales_column::kOverage)
                                  : postedCode == codeNumber(RevenueCode::SALES_VOLUME)  ? T.column(sales_column::kSales)
                                                                                         : A;
-  const auto count = static_cast<std::size_t>(lastMonth - firstMonth + 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    const MonthIndex m = firstMonth + static_cast<int>(i);
-    posted_[i] = checkedFinite(source(m), "monthly amount");
-  }
+  const std::span<const float> months = source.months(firstMonth, lastMonth);
+  const std::size_t count = months.size();
+  for (std::size_t i = 0; i < count; ++i) posted_[i] = checkedFinite(months[i], "monthly amount");
   const std::span<const float> amounts(posted_.data(), count);
 
   const bool waived = postedCode == codeNumber(RevenueCode::FREE_RECOVERIES) ||
                       postedCode == codeNumber(RevenueCode::FREE_RENT);
+  const std::span<float> results = R.years(postedCode);
   for (std::size_t i = 0; i < count; ++i) {
-    const MonthIndex m = firstMonth + static_cast<int>(i);
-    const int year = yearOfMonth(m);
-    if (year >= 1 && year <= ResultsBlock::kYears) R(postedCode, year) += waived ? -amounts[i] : amounts[i];
-    if (postedCode == codeNumber(RevenueCode::PERCENTAGE_RENT)) {
-      const int seriesYear = seriesYearOfMonth(m);
+    const int year = yearOfMonth(firstMonth + static_cast<int>(i));
+    if (year >= 1 && year <= ResultsBlock::kYears)
+      results[static_cast<std::size_t>(year - 1)] += waived ? -amounts[i] : amounts[i];
+  }
+  if (postedCode == codeNumber(RevenueCode::PERCENTAGE_RENT)) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const int seriesYear = seriesYearOfMonth(firstMonth + static_cast<int>(i));
       if (seriesYear >= 1 && seriesYear <= kAnalysisYearCount)
         overage_year_totals[static_cast<std::size_t>(seriesYear - 1)] += amounts[i];
     }

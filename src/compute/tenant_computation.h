@@ -117,6 +117,10 @@ class ResultsBlock {
 
   float& operator()(int code, int year) { return values_[slot(code, year)]; }
   float operator()(int code, int year) const { return values_[slot(code, year)]; }
+  // R(code, 1..31) (element 0 is year 1).
+  std::span<float> years(int code) {
+    return std::span<float>(values_).subspan(slot(code, 1), static_cast<std::size_t>(kYears));
+  }
   float descriptor(int code) const { return (*this)(code, kDescriptorRow); }
   void setDescriptor(int code, float value) { (*this)(code, kDescriptorRow) = value; }
   void clear() { values_.fill(0.0f); }
