@@ -332,11 +332,13 @@ void expenseShare(RecoveryTerm& t, const RecoveryBlock& c) {
   auto share = [&shares](MonthIndex m) {
     return m < kEarliestShareMonth || m > kMonthSlots ? 0.0f : shares[static_cast<std::size_t>(m - kEarliestShareMonth)];
   };
+  const Series31& expenses = t.tc.keptSeries(SeriesKind::EXPENSE, expenseItem);
+  const Series31& measures = t.tc.keptSeries(SeriesKind::AREA_MEASURE, areaItem);
   for (MonthIndex m = shareFirst; m <= t.last; ++m) {
     const int year = expenseYear(m) + lag;
     const bool inSeries = year >= 1 && year <= kAnalysisYearCount;
-    const float expense = inSeries ? t.expense(expenseItem, year) : stop;
-    const float measure = t.areaMeasure(areaItem, seriesYear(m));
+    const float expense = inSeries ? expenses[static_cast<std::size_t>(year - 1)] : stop;
+    const float measure = TenantComputation::valueInYear(measures, seriesYear(m));
     float s = 0.0f;
     if (percentage) {
       const float monthStop = stopKind == 1 ? measure * stopFigure : stop;

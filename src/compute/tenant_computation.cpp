@@ -169,8 +169,7 @@ Series31 TenantComputation::referencedSeries(SeriesKind kind, int k) const {
 }
 
 float TenantComputation::referencedValue(SeriesKind kind, int k, int seriesYear) const {
-  const int year = std::clamp(seriesYear, 1, kAnalysisYearCount);
-  return pass.series.fetch(pass.session.store, kind, k)[static_cast<std::size_t>(year - 1)];
+  return valueInYear(keptSeries(kind, k), seriesYear);
 }
 
 int TenantComputation::checkedCount(float value, int largest, const char* what) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <array>
 #include <cmath>
@@ -341,6 +342,12 @@ class TenantComputation {
   // year 31, below 1 year 1).
   Series31 referencedSeries(SeriesKind kind, int k) const;
   float referencedValue(SeriesKind kind, int k, int seriesYear) const;
+  // The same series as the pass keeps it (for a month loop that reads it
+  // year by year), and its value in series year y held to 1..31.
+  const Series31& keptSeries(SeriesKind kind, int k) const { return pass.series.fetch(pass.session.store, kind, k); }
+  static float valueInYear(const Series31& series, int seriesYear) {
+    return series[static_cast<std::size_t>(std::clamp(seriesYear, 1, kAnalysisYearCount) - 1)];
+  }
 
   // Counts read from the record, checked before they index anything (error 9
   // outside their range): I[7] renewal terms 0..7, I[8] and I[9] recoveries
