@@ -30,6 +30,14 @@ std::string markedLabel(const std::string& name, std::string_view mark) {
   return label.substr(0, 13) + std::string(mark);
 }
 
+// The month a loan runs to: the balloon month when it has one.
+struct LoanSpan {
+  MonthIndex start = 0;
+  MonthIndex end = 0;
+  bool balloons = false;
+  int months() const { return end - start + 1; }
+};
+
 // The schedule of a loan's work table: columns 6 to 11 and the payments.
 struct WorkTable {
   std::vector<double> balance = std::vector<double>(kRows, 0.0);  // column 6
@@ -43,10 +51,11 @@ struct WorkTable {
   std::vector<double> principal = std::vector<double>(kRows, 0.0);// column 11
   std::vector<double> payments = std::vector<double>(kRows, 0.0);
 
-  LoanSchedule schedule(MonthIndex start) {
+  LoanSchedule schedule(const LoanSpan& span) {
     LoanSchedule s;
     s.computed = true;
-    s.start = start;
+    s.start = span.start;
+    s.months = span.months();
     s.balance = std::move(balance);
     s.funding = std::move(funding);
     s.interest = std::move(interest);
@@ -54,14 +63,6 @@ struct WorkTable {
     s.payments = std::move(payments);
     return s;
   }
-};
-
-// The month a loan runs to: the balloon month when it has one.
-struct LoanSpan {
-  MonthIndex start = 0;
-  MonthIndex end = 0;
-  bool balloons = false;
-  int months() const { return end - start + 1; }
 };
 
 // Step 8 of every loan: the initial funding counted in month 1 when it
@@ -139,7 +140,7 @@ LoanSchedule selfAmortizingLoan(const LoanRecord& loan, int k, LoanContext& cont
     table.balance[last] = 0.0;
   }
   finishLoan(loan, table, span.start, context);
-  LoanSchedule schedule = table.schedule(span.start);
+  LoanSchedule schedule = table.schedule(span);
   schedule.principal = principal;
   schedule.payment = payment;
   return schedule;
@@ -383,7 +384,7 @@ LoanSchedule customNote(const LoanRecord& loan, int k, LoanContext& context) {
     for (int later = std::max(n, 1); later <= kLoanMonths; ++later) table.balance[at(later)] = table.balance[at(later - 1)];
   }
   finishLoan(loan, table, span.start, context);
-  LoanSchedule schedule = table.schedule(span.start);
+  LoanSchedule schedule = table.schedule(span);
   schedule.principal = limit;
   return schedule;
 }

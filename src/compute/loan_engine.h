@@ -43,6 +43,7 @@ class LoanCashFlowLines {
 struct LoanSchedule {
   bool computed = false;    // false: the loan is skipped (not defined, no rate, no payment, after the window)
   MonthIndex start = 0;     // the analysis month of loan month 1
+  int months = 0;           // loan months 1..months, the balloon month included
   double principal = 0.0;   // the principal (custom notes: as derived by the principal method)
   double payment = 0.0;     // the level payment of a self-amortizing loan
   std::vector<double> balance;   // ending balance of each month

@@ -484,7 +484,7 @@ std::string ReportFramework::failWith(const DosError& error) {
   screen.printAt(12, 1, centred(formatTemplate("ERROR _### HAS OCCURRED DURING THE REPORT", error.number())));
   screen.printAt(13, 1, centred("(" + upperCase(dosErrorMeaning(error.number())) + ")"));
   if (fileOutput) screen.printAt(15, 1, centred("The report written so far is kept in " + outputName_ + "."));
-  screen.printAt(25, 24, "[ANY KEY] = Return to Report Menu");
+  screen.printAt(25, 24, settings_.failure_legend);
   anyKeyWait(session_);
   return settings_.exit_program;
 }

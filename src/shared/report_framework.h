@@ -210,6 +210,8 @@ struct ReportSettings {
   int title_row = 2;
   int title_column = 0;       // 0: centred on the screen
   std::string exit_program{kReportMenu};  // started at the end, on F10 and after an error
+  // The key line under an error the report does not handle.
+  std::string failure_legend = "[ANY KEY] = Return to Report Menu";
 
   InstructionLine instruction;
   DestinationLayout destination;
