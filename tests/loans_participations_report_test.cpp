@@ -8,6 +8,7 @@
 
 #include "compute/transfer_status_file.h"
 #include "shared/store_map.h"
+#include "report_fixture.h"
 #include "test_support.h"
 
 namespace lr {
@@ -239,23 +240,8 @@ TEST(LoanReportLines, YearEndMonths) {
 
 // Project AB12 "TEST PROJECT", calendar years from January 1995, five
 // years, without the optional heading lines.
-struct LoanReportProject {
-  test::TestMachine m;
-
-  LoanReportProject() {
-    SharedState& state = m.session.state;
-    state.project_designator = "AB12";
-    state.start_year() = 95;
-    state.start_month() = 1;
-    state.analysis_years() = 5;
-    state.fiscal_year_flag() = 0;
-    state.show_designator() = 0;
-    state.show_revision() = 0;
-    state.show_date_time() = 0;
-    state.use_form_feed() = 0;
-    state.lines_per_page = 66;
-    m.session.store.put(store_map::kProjectTitle, "TEST PROJECT");
-  }
+struct LoanReportProject : test::ReportProject {
+  LoanReportProject() : ReportProject(95, 5) {}
 
   void loan(int k, const LoanRecord& record) { record.toStore(m.session.store, k); }
   std::string report() const { return m.drives.readText("C:AB12LPS.LRR"); }
