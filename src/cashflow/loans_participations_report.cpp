@@ -9,6 +9,7 @@
 #include "compute/loan_engine.h"
 #include "compute/monthly_cash_flow_file.h"
 #include "compute/transfer_status_file.h"
+#include "shared/codec.h"
 #include "shared/program_registry.h"
 #include "shared/report_framework.h"
 #include "shared/screen_conventions.h"
@@ -123,7 +124,8 @@ int menuChoice(ReportFramework& report) {
       screen.printAt(row, 15, "                        [ ] N/A");
       continue;
     }
-    std::string entry = formatTemplate("Amort Sched for Loan _## [ ] &", k, loan.name);
+    // The names line up, so that the funding note stands in one column.
+    std::string entry = formatTemplate("Amort Sched for Loan _## [ ] &", k, codec::fixedWidth(trimmedRight(loan.name), 18));
     if (std::lround(loan[lf::kFundingMethod]) == static_cast<long>(FundingMethod::CASH_REQUIREMENTS)) {
       entry += "(C/F Comp Req)";
     }
