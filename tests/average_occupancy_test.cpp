@@ -112,24 +112,34 @@ TEST(AverageOccupancy, PageLinesOfTwoYears) {
   measures.denominator_mnemonic = "TOTL";
   measures.denominator.fill(2000.0f);
   const std::vector<std::string> lines = pageLines(occupied, 90, 1, 2, measures);
-  ASSERT_EQ(lines.size(), 19u);
+  ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines[0], blanks(18) + blanks(5) + " 1990 " + blanks(5) + " 1991 ");
   EXPECT_EQ(lines[1], "JANUARY" + blanks(11) + blanks(8) + " - " + "      1,000");
   EXPECT_EQ(lines[4], "APRIL" + blanks(13) + "      1,000" + "      1,000");
   EXPECT_EQ(lines[12], "DECEMBER" + blanks(10) + "      1,000" + "      1,000");
   EXPECT_EQ(lines[13], blanks(18) + " ----------" + " ----------");
-  // The long label pushes the first average to the right by its blanks.
-  EXPECT_EQ(lines[14], "AVERAGE SF OCCUPIED-OCCU  750      1,000");
-  EXPECT_EQ(lines[15], "TOTAL SF-TOTL " + blanks(4) + "      2,000" + "      2,000");
-  EXPECT_EQ(lines[16], blanks(18) + " ----------" + " ----------");
-  EXPECT_EQ(lines[17], "OCCUPANCY % " + blanks(10) + "  37.50" + blanks(4) + "  50.00");
-  EXPECT_EQ(lines[18], blanks(18) + " ==========" + " ==========");
+  // The label longer than its field stands alone; the averages keep their
+  // columns on the next line.
+  EXPECT_EQ(lines[14], "AVERAGE SF OCCUPIED-OCCU");
+  EXPECT_EQ(lines[15], blanks(18) + "        750" + "      1,000");
+  EXPECT_EQ(lines[16], "TOTAL SF-TOTL " + blanks(4) + "      2,000" + "      2,000");
+  EXPECT_EQ(lines[17], blanks(18) + " ----------" + " ----------");
+  EXPECT_EQ(lines[18], "OCCUPANCY % " + blanks(10) + "  37.50" + blanks(4) + "  50.00");
+  EXPECT_EQ(lines[19], blanks(18) + " ==========" + " ==========");
 
   // Without measures: no totals, and a year with nothing shows " - ".
   const std::vector<std::string> plain = pageLines(MonthlyArea{}, 90, 3, 3, MeasureColumns{});
-  ASSERT_EQ(plain.size(), 15u);
+  ASSERT_EQ(plain.size(), 16u);
   EXPECT_EQ(plain[0], blanks(18) + blanks(5) + " 1992 ");
-  EXPECT_EQ(plain[14], "AVERAGE SF OCCUPIED" + blanks(9) + " - ");
+  EXPECT_EQ(plain[14], "AVERAGE SF OCCUPIED");
+  EXPECT_EQ(plain[15], blanks(18) + blanks(8) + " - ");
+
+  // Seven-digit averages stay under their years too.
+  MonthlyArea large{};
+  addTenant(large, {leaseRecord({90, 1}, {91, 12}, 1202000.0f)}, settings1990(false));
+  const std::vector<std::string> wide = pageLines(large, 90, 1, 2, measures);
+  EXPECT_EQ(wide[1], "JANUARY" + blanks(11) + "  1,202,000" + "  1,202,000");
+  EXPECT_EQ(wide[15], blanks(18) + "  1,202,000" + "  1,202,000");
 }
 
 TEST(AverageOccupancy, AveragesStoredAsConstantThereafter) {
@@ -194,7 +204,7 @@ TEST(AverageOccupancyReport, StoresTheAveragesAndHandsOverToTheConformation) {
   EXPECT_EQ(series[5], 1000.0f);
   EXPECT_EQ(noi_series::readItemInputs(p.m.session.store, 2)[3], 750.0f);
   const std::string report = p.m.drives.readText("C:AB12OCP.LRR");
-  EXPECT_NE(report.find("AVERAGE SF OCCUPIED-OCCU  750      1,000\r\n"), std::string::npos);
+  EXPECT_NE(report.find("AVERAGE SF OCCUPIED-OCCU\r\n" + blanks(18) + "        750      1,000\r\n"), std::string::npos);
   EXPECT_NE(report.find("OCCUPANCY % " + blanks(10) + "  37.50"), std::string::npos);
   EXPECT_NE(report.find("AVERAGE OCCUPANCY REPORT"), std::string::npos);
 }
@@ -208,7 +218,7 @@ TEST(AverageOccupancyReport, WithoutAMeasureToFillItReturnsToTheMenu) {
   EXPECT_EQ(noi_series::readItemSeries(p.m.session.store, 2)[0], 0.0f);
   const std::string report = p.m.drives.readText("C:AB12OCP.LRR");
   EXPECT_NE(report.find("AVERAGE OCCUPIED AND PAYING REPORT"), std::string::npos);
-  EXPECT_NE(report.find("AVERAGE SF OCCUPIED" + blanks(9)), std::string::npos);
+  EXPECT_NE(report.find("AVERAGE SF OCCUPIED\r\n" + blanks(18) + "        750"), std::string::npos);
 }
 
 }  // namespace

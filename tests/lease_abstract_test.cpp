@@ -256,5 +256,17 @@ TEST(LeaseAbstractReport, ThePrinterPromptFollowsTheGroupingSort) {
   EXPECT_TRUE(p.m.printer.bytes().empty());
 }
 
+TEST(LeaseAbstractReport, TheRangeInstructionReplacesTheBoxInstruction) {
+  test::ReportProject p(95, 5);
+  p.addTenant(officeTenant());
+  p.addTenant(namedLease("BASE", "", {93, 1}, {95, 12}, 500.0f));
+  // Key at the note; Range: the first tenant is asked.
+  p.m.type("x{DOWN}{ENTER}");
+  test::untilKeysEnd([&] { return p.m.runProgram("LRRPTLA1"); }, std::string());
+  // "###," is a field of four positions with thousands commas.
+  EXPECT_EQ(p.m.row(25), std::string(17, ' ') + "For selection, enter 1 through    2 and then \x11\xC4\xD9");
+  EXPECT_EQ(p.m.row(5, 43), "First Tenant \xB1\xB1\xB1 - Last Tenant \xB1\xB1\xB1");
+}
+
 }  // namespace
 }  // namespace lr

@@ -97,11 +97,17 @@ void askTenants(ReportFramework& report, PvChoice& choice) {
   screen.printAt(4, 73, "+[ ]");
   screen.printAt(5, 73, "-[ ]");
   const int count = reportTenantCount(session.state);
-  screen.printAt(25, 1, formatTemplate("          For selection, enter 1 through ###, and then ", count) +
-                            std::string(glyph::kEnter));
+  // Row 25 asks for a number while one is typed and for a box while its
+  // sign is chosen.
+  const auto numberPrompt = [&] {
+    screen.clearRow(25);
+    screen.printAt(25, 1, formatTemplate("          For selection, enter 1 through ###, and then ", count) +
+                              std::string(glyph::kEnter));
+  };
   for (int k = 0; k < kMostSelected; ++k) {
     const int row = 4 + k / 4;
     const int column = 51 + 5 * (k % 4);
+    numberPrompt();
     std::optional<double> value;
     for (;;) {
       value = typedNumber(session, row, column, 3);
@@ -112,6 +118,8 @@ void askTenants(ReportFramework& report, PvChoice& choice) {
       screen.printAt(row, column, "   ");
       break;
     }
+    screen.clearRow(25);
+    report.instructionLine();
     const int row2 = boxSelect(session, 4, 5, 75, 4);
     const int sign = row2 == 4 ? 1 : -1;
     screen.printAt(row, column - 1, std::string(sign > 0 ? "+" : "-") + formatTemplate("###", *value));
@@ -129,6 +137,8 @@ PvChoice askQuestions(ReportFramework& report) {
     report.screenHeader();
     report.instructionLine();
     askTenants(report, choice);
+    screen.clearRow(25);
+    report.instructionLine();
     screen.printAt(8, 6, "From whose [ ] Lessor   Include  [ ] Yes    Include  [ ] Yes");
     screen.printAt(9, 6, "Viewpoint? [ ] Lessee   Options? [ ] No    Renewals? [ ] No");
     int row = boxSelect(session, 8, 9, 18, 8);

@@ -73,8 +73,15 @@ std::vector<std::string> pageLines(const MonthlyArea& occupied, int startYear, i
                                    const MeasureColumns& measures) {
   std::vector<std::string> lines;
   const YearlyArea averages = yearlyAverages(occupied);
+  // Every figure stands right-aligned in its year's 11-character column. A
+  // label longer than the 18-character label field has a line of its own,
+  // with the figures on the next line in their columns.
   const auto columns = [&](std::string label, const std::function<std::string(int year)>& cell) {
     std::string line = std::move(label);
+    if (static_cast<int>(line.size()) > kLabelWidth) {
+      lines.push_back(trimmedRight(line));
+      line = blanks(kLabelWidth);
+    }
     for (int y = firstYear; y <= lastYear; ++y) report_support::placeCell(line, cell(y), endColumn(y - firstYear + 1));
     lines.push_back(line);
   };

@@ -36,6 +36,7 @@ void numberInstruction(Session& session, int column, const std::string& tmpl, in
   if (tmpl.empty()) return;
   const std::string text =
       numericFieldCount(tmpl) >= 2 ? formatTemplate(tmpl, lowest, highest) : formatTemplate(tmpl, highest);
+  session.screen().clearRow(25);
   session.screen().printAt(25, column, text);
 }
 
