@@ -209,7 +209,7 @@ TenantGroup selectGroup(ReportFramework& report, const TenantSelectionLayout& la
   const int codeRow = layout.code_row > 0 ? layout.code_row : chosenRow;
   const int nameRow = layout.name_row > 0 ? layout.name_row : codeRow;
   if (!layout.code_instruction.empty()) {
-    screen.printAt(25, 1, blanks(79));
+    screen.clearRow(25);
     screen.printAt(25, layout.instruction_column, layout.code_instruction);
   }
   screen.printAt(codeRow, layout.code_column, "Code " + blocks);
