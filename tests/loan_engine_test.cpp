@@ -201,6 +201,8 @@ TEST(LoanEngine, TwoDecimalAmountsAreSizedFromTheRoundedText) {
   EXPECT_EQ(twoDecimalAmount(0.0), " 0.00");
   EXPECT_EQ(twoDecimalAmount(999.996), " 1000.00");
   EXPECT_EQ(twoDecimalAmount(-0.004), " 0.00");
+  // Beyond every balance: held at the limit, never a broken text.
+  EXPECT_EQ(twoDecimalAmount(-1e300), "-92233720368547758.08");
 }
 
 TEST(LoanEngine, ParticipationPaysItsShareAboveTheBaseAtTheYearEnd) {
@@ -264,6 +266,80 @@ TEST(LoanTransferFile, RowsOfAFastLoanAndTheEmptyFile) {
   state.caller_code() = 0;
   EXPECT_EQ(m.runProgram("LRFLXIN3"), "LRMENU40");
   EXPECT_EQ(m.drives.readText("C:AB12FLX.LPR"), "");
+}
+
+// A year from January 1995 with rents of 1,000 a month and an expense of
+// 2,400 a year: a custom note with a balloon, a loan refinancing it and two
+// participations, every figure worked by hand.
+TEST(LoanTransferFile, RowsOfACustomNoteItsRefinancingAndTwoParticipations) {
+  test::TestMachine m;
+  SharedState& state = m.session.state;
+  state.project_designator = "AB12";
+  state.start_year() = 95;
+  state.start_month() = 1;
+  state.analysis_years() = 3;
+  ResidentStore& store = m.session.store;
+  store.put((*store_map::noiSeriesSlot(store_map::NoiCategory::EXPENSES, 1))[0], 2400.0f);
+
+  // 1,200 at 12 % paying 112.00 a month, ballooning in month 4; its funding
+  // counts in the cash flow. Month 1: interest 12.00, principal 100.00,
+  // balance 1,100.00; month 2: 11.00, 101.00, 999.00; month 3: 9.99,
+  // 102.01, 896.99; month 4 repays 896.99.
+  LoanRecord note = customNoteOf(1200.0f, 0.0f, {{12.0f, 0.0f}}, {{112.0f, 0.0f}});
+  note.name = "CONSTRUCTION NOTE";
+  note[lf::kBalloonMonths] = 4.0f;
+  note[lf::kBalloonDate] = 95.04f;
+  note.toStore(store, 1);
+  // From May the balloon balance refinanced at 12 %, paying 12 % a year of
+  // the balance: 8.97 interest a month and no principal, so no row 22.
+  LoanRecord refinancing = customNoteOf(0.0f, 0.0f, {{12.0f, 0.0f}}, {{12.0f, 0.0f}});
+  refinancing.name = "REFINANCING";
+  refinancing[lf::kStartDate] = 95.05f;
+  refinancing[lf::kPrincipalMethod] = 2.0f;
+  refinancing[lf::kPrincipalParm1] = 1.0f;
+  refinancing.toStore(store, 2);
+  // 10 % of the year's EGI (12,000) above 6,000, paid in December: 600.00.
+  ParticipationRecord owner;
+  owner[pf::kDefined] = 1.0f;
+  owner.name = "OWNER SHARE";
+  owner[pf::kParticipatedLine] = 2.0f;
+  owner[pf::kLinePercent] = 100.0f;
+  owner[pf::kBeginDate] = 95.01f;
+  owner[pf::kBase] = 6000.0f;
+  owner[pf::kRates] = 10.0f;
+  owner[pf::kPaymentFrequency] = 1.0f;
+  owner.toStore(store, 1);
+  // 10 % of half the expense (1,200 a year), spread over the months: 10.00.
+  ParticipationRecord expense;
+  expense[pf::kDefined] = 1.0f;
+  expense.name = "EXPENSE SHARE";
+  expense[pf::kParticipatedExpense] = 1.0f;
+  expense[pf::kExpensePercent] = 50.0f;
+  expense[pf::kBeginDate] = 95.01f;
+  expense[pf::kRates] = 10.0f;
+  expense.toStore(store, 2);
+
+  m.drives.replaceText("C:AB12FLX.TBL", transferWindowLine({12, 95, 1}) + "1  0\r\n");
+  m.drives.replaceText("C:AB12FLX.INP", "");
+  std::string rents = " 20,\"GROUPED TENANTS   \"";
+  for (int month = 1; month <= 12; ++month) rents += ", 1000";
+  m.drives.replaceText("C:AB12FLX.PRN", crlfLines({"10,\"P                                   \", 9501, 12,\"C\"", rents}));
+  EXPECT_EQ(m.runProgram("LRFLXIN3"), "LRMENU40");
+  EXPECT_EQ(
+      m.drives.readText("C:AB12FLX.LPR"),
+      crlfLines({
+          "20,\"CONSTRUCTION -DS:I\", 12.00, 11.00, 9.99, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00",
+          "22,\"CONSTRUCTION -DS:P\", 100.00, 101.00, 102.01, 896.99, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00",
+          "25,\"CONSTRUCTION -FUND\",-1200.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00",
+          "30,\"CONSTRUCTION NOTE \", 1100.00, 999.00, 896.99, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00",
+          "20,\"REFINANCING  -DS:I\", 0.00, 0.00, 0.00, 0.00, 8.97, 8.97, 8.97, 8.97, 8.97, 8.97, 8.97, 8.97",
+          "25,\"REFINANCING  -FUND\", 0.00, 0.00, 0.00, 0.00,-896.99, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00",
+          "30,\"REFINANCING       \", 0.00, 0.00, 0.00, 0.00, 896.99, 896.99, 896.99, 896.99, 896.99, 896.99, 896.99,"
+          " 896.99",
+          "10,\"OWNER SHARE       \", 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 0.00, 600.00",
+          "10,\"EXPENSE SHARE     \", 10.00, 10.00, 10.00, 10.00, 10.00, 10.00, 10.00, 10.00, 10.00, 10.00, 10.00,"
+          " 10.00",
+      }));
 }
 
 }  // namespace

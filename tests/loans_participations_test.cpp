@@ -82,12 +82,19 @@ TEST(LoanInputRules, AFastLoanWithoutTermOrRateIsClearedOnSave) {
   loan_input::settleFastLoan(saved);
   EXPECT_FLOAT_EQ(saved[lf::kEndDate], 97.05f);
   EXPECT_EQ(saved[lf::kBalloonMonths], 9.0f);
-  // A balloon before the start is dropped.
+  // A balloon before the start, or 480 months from it (May 2035), is dropped.
+  for (const float balloon : {95.03f, 135.05f}) {
+    saved = loan;
+    saved[lf::kBalloonDate] = balloon;
+    loan_input::settleFastLoan(saved);
+    EXPECT_EQ(saved[lf::kBalloonDate], 0.0f) << balloon;
+    EXPECT_EQ(saved[lf::kBalloonMonths], 0.0f) << balloon;
+  }
+  // 479 months from June 1995 is April 2035: kept.
   saved = loan;
-  saved[lf::kBalloonDate] = 95.03f;
+  saved[lf::kBalloonDate] = 135.04f;
   loan_input::settleFastLoan(saved);
-  EXPECT_EQ(saved[lf::kBalloonDate], 0.0f);
-  EXPECT_EQ(saved[lf::kBalloonMonths], 0.0f);
+  EXPECT_EQ(saved[lf::kBalloonMonths], 479.0f);
   for (const int field : {lf::kTermMonths, lf::kAnnualRate}) {
     saved = loan;
     saved[field] = 0.0f;
@@ -326,6 +333,23 @@ TEST(LoansParticipationsProgram, ValuesOutsideTheirChecksAreRefusedAndTheCursorS
   EXPECT_FLOAT_EQ(loan[lf::kBalloonDate], 96.06f);
   EXPECT_EQ(loan[lf::kBalloonMonths], 1.0f);
   EXPECT_EQ(loan[lf::kAnnualRate], 8.0f);
+}
+
+TEST(LoansParticipationsProgram, ABalloonMonthTypedAfterItsYearIsCheckedAgainstTheStart) {
+  // Start June 1996; the balloon year 1996 first, then the month: March
+  // lies before the start and is refused, August is taken. A balloon in
+  // 2036 lies beyond the longest term (May 2036 is month 480).
+  LoansMachine m;
+  const std::string toBalloon = toLoan(1) + kFastInput + "LOAN{ENTER}1{ENTER}1000{ENTER}6{ENTER}96{ENTER}5{ENTER}{ENTER}";
+  m.type(toBalloon + "{RIGHT}96{ENTER}{UP}3{ENTER}8{ENTER}{ENTER}8{ENTER}{END}");
+  EXPECT_THROW(m.run(), KeyScriptExhausted);
+  EXPECT_FLOAT_EQ(m.loan(1)[lf::kBalloonDate], 96.08f);
+  EXPECT_EQ(m.loan(1)[lf::kBalloonMonths], 3.0f);
+  LoansMachine late;
+  late.type(toBalloon + "{RIGHT}136{ENTER}{UP}5{ENTER}4{ENTER}{ENTER}8{ENTER}{END}");
+  EXPECT_THROW(late.run(), KeyScriptExhausted);
+  EXPECT_FLOAT_EQ(late.loan(1)[lf::kBalloonDate], 136.04f);
+  EXPECT_EQ(late.loan(1)[lf::kBalloonMonths], 479.0f);
 }
 
 TEST(LoansParticipationsProgram, EscapeDropsThePageAndAnotherKindStartsTheLoanAnew) {

@@ -97,9 +97,8 @@ class FastLoanPage : public LoanInputPage {
       case START_YEAR:
         return takeDatePart(field == START_MONTH, result, loan_[lf::kStartDate], kFirstYear, kLastYear);
       case BALLOON_MONTH:
-        return takeDatePart(true, result, loan_[lf::kBalloonDate], kFirstYear, kLastYear);
       case BALLOON_YEAR:
-        return takeBalloonYear(result);
+        return takeBalloon(field == BALLOON_MONTH, result);
       case TERM_YEARS: {
         const std::optional<int> years = wholeEntry(result, 0, kMostTermYears);
         if (!years) return false;
@@ -121,13 +120,14 @@ class FastLoanPage : public LoanInputPage {
     }
   }
 
-  // The balloon year: not before the start's year, and with a month the
-  // balloon lies on or after the start and within the longest term.
-  bool takeBalloonYear(const PageResult& result) {
+  // The balloon's month or year: the year not before the start's, and once
+  // both are given the balloon lies on or after the start and within the
+  // longest term.
+  bool takeBalloon(bool month, const PageResult& result) {
     const std::optional<float> balloon =
-        typedDate(false, result, loan_[lf::kBalloonDate], dateYear(start()), kLastYear);
+        typedDate(month, result, loan_[lf::kBalloonDate], dateYear(start()), kLastYear);
     if (!balloon) return false;
-    if (loan_input::hasMonth(*balloon)) {
+    if (loan_input::hasMonth(*balloon) && dateYear(*balloon) != 0) {
       const int months = loan_input::monthsThrough(start(), *balloon);
       if (months < 1 || months > loan_input::kMostLoanMonths) return false;
     }

@@ -87,7 +87,12 @@ void settleFastLoan(LoanRecord& loan) {
     return;
   }
   const float start = loan[lf::kStartDate];
-  if (loan[lf::kBalloonDate] != 0.0f && !validFrom(start, loan[lf::kBalloonDate])) loan[lf::kBalloonDate] = 0.0f;
+  // A balloon before the start or beyond the longest term (the start may
+  // have moved since the balloon was typed) is dropped.
+  const float balloon = loan[lf::kBalloonDate];
+  if (balloon != 0.0f && (!validFrom(start, balloon) || monthsThrough(start, balloon) > kMostLoanMonths)) {
+    loan[lf::kBalloonDate] = 0.0f;
+  }
   loan[lf::kEndDate] = dateAfter(start, static_cast<int>(std::lround(loan[lf::kTermMonths])));
   loan[lf::kBalloonMonths] =
       loan[lf::kBalloonDate] != 0.0f ? static_cast<float>(monthsThrough(start, loan[lf::kBalloonDate])) : 0.0f;

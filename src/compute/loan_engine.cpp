@@ -562,8 +562,10 @@ std::string loanParticipationFileName(const SharedState& state) { return state.p
 
 std::string twoDecimalAmount(double amount) {
   const long long hundredths = std::isfinite(amount) ? roundHalfAway(amount * 100.0) : 0;
-  const long long magnitude = hundredths < 0 ? -hundredths : hundredths;
-  const long long fraction = magnitude % 100;
+  // Unsigned, so that the most negative value has a magnitude too.
+  const unsigned long long magnitude =
+      hundredths < 0 ? 0ULL - static_cast<unsigned long long>(hundredths) : static_cast<unsigned long long>(hundredths);
+  const unsigned long long fraction = magnitude % 100;
   return std::string(hundredths < 0 ? "-" : " ") + std::to_string(magnitude / 100) + "." + (fraction < 10 ? "0" : "") +
          std::to_string(fraction);
 }
