@@ -8,6 +8,7 @@
 #include "background/background_file.h"
 #include "background/loan_input_rules.h"
 #include "compute/transfer_status_file.h"
+#include "shared/store_map.h"
 #include "test_support.h"
 
 namespace lr {
@@ -481,6 +482,42 @@ TEST(LoansParticipationsProgram, AParticipationIsEnteredWithItsLinePicked) {
   EXPECT_THROW(none.run(), KeyScriptExhausted);
   EXPECT_FALSE(none.participation(2).defined());
   EXPECT_EQ(none.row(11, 24), "   Add Part #2 [ ]");
+}
+
+TEST(LoansParticipationsProgram, TheReferenceListLeavesThePageAsItWas) {
+  // Fifty expenses fill the list area down to row 21; leaving the list
+  // by "Exit" or by a pick leaves every text and value of the page.
+  const auto withExpenses = [](LoansMachine& m) {
+    m.session.state.expense_count() = 50;
+    for (int n = 1; n <= 50; ++n) m.session.store.put(store_map::kExpenseNames.name(n), "E" + std::to_string(n));
+    ParticipationRecord participation;
+    participation[pf::kDefined] = 1.0f;
+    participation[pf::kInvestorNumber] = 7.0f;
+    participation[pf::kParticipatedLine] = 3.0f;
+    participation[pf::kBase] = -97.0f;
+    participation.toStore(m.session.store, 1);
+  };
+  // To the expense field (two rows down from the investor, then right).
+  const std::string toExpense = toParticipation(1) + "{DOWN}{DOWN}{RIGHT}";
+  LoansMachine before;
+  withExpenses(before);
+  before.type(toExpense);
+  EXPECT_THROW(before.run(), KeyScriptExhausted);
+  LoansMachine exited;
+  withExpenses(exited);
+  exited.type(toExpense + "{F1}{UP}{ENTER}");
+  EXPECT_THROW(exited.run(), KeyScriptExhausted);
+  LoansMachine picked;
+  withExpenses(picked);
+  picked.type(toExpense + "{F1}{DOWN}{ENTER}");
+  EXPECT_THROW(picked.run(), KeyScriptExhausted);
+  for (int row = 1; row <= 23; ++row) {
+    EXPECT_EQ(exited.row(row), before.row(row)) << row;
+    if (row != 9) {
+      EXPECT_EQ(picked.row(row), before.row(row)) << row;
+    }
+  }
+  EXPECT_NE(picked.row(9).find("% of expense E2"), std::string::npos) << picked.row(9);
 }
 
 TEST(LoansParticipationsProgram, ABaseAmountAndABaseYearReplaceEachOther) {
