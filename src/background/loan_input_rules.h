@@ -33,7 +33,8 @@ void compactPairs(LoanRecord& loan, int first);
 
 // What End does to a fast (self-amortizing) loan: one without a term or a
 // rate is cleared; a balloon date without a month, before the start or
-// beyond the longest term is dropped; the end date and the balloon months follow from the start.
+// beyond the longest term is dropped; the end date and the balloon months
+// follow from the start.
 void settleFastLoan(LoanRecord& loan);
 // What End does to a custom note: one without a start is cleared; dates
 // without a month or before the start are dropped with what they carry;
