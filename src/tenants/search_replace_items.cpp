@@ -1,6 +1,7 @@
 // The update items of the search and replace facility: the list of twelve
 // items the user toggles, then one screen for each item toggled on. Every
-// screen only fills the replacement specification; nothing is written here.
+// screen only records the changes asked for (ReplacementSpec); nothing is
+// written here.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -11,8 +11,8 @@
 
 // The screens of the search and replace facility: the header they share,
 // the key reading (Esc or F10 at any prompt leaves to the tenant menu), the
-// input fields and the reference picker, and the item screens that fill
-// the replacement specification.
+// input fields and the reference picker, and the item screens that collect
+// the changes asked for.
 namespace lr::search_replace {
 
 // Thrown from the keyboard when Esc or F10 is pressed at a prompt.
