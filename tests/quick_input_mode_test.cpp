@@ -245,6 +245,60 @@ TEST_F(QuickProjectTest, ACombinationReferenceKeepsItsPercentageAndItsExpense) {
   EXPECT_FLOAT_EQ(inputs(NoiCategory::EXPENSES, 9)[3], -125.07f);
 }
 
+// ------------------------------------------------------- background page 3
+
+// Global recovery 1 as a share of CAM: 12.5 percent over a base amount of
+// 150 (above 100: an amount); its mnemonic may not be another's.
+TEST_F(QuickProjectTest, AGlobalRecoveryIsEditedAsAnExpenseShare) {
+  EXPECT_EQ(run(menuRow(7) + "{PGDN}{PGDN}CAM{ENTER}12.5{ENTER}150{ENTER}RINS{ENTER}{ESC}"), kKeysRanOut);
+  const StoreArray<float> c = store_map::kGlobalRecoveryDefinitions.record(1);
+  EXPECT_EQ(store.get(c[0]), 2.0f);
+  EXPECT_EQ(store.get(c[1]), 3.0f);
+  EXPECT_EQ(store.get(c[2]), 12.5f);
+  EXPECT_EQ(store.get(c[5]), 1.0f);
+  EXPECT_EQ(store.get(c[3]), 0.0f);
+  EXPECT_EQ(store.get(c[4]), 150.0f);
+  EXPECT_EQ(store.get(store_map::kGlobalRecoveryReferenceNames.name(1)), "COMMON AREA MAINT.");
+  EXPECT_EQ(store.get(store_map::kGlobalRecoveryNames.name(1)), "RTAX");
+}
+
+// ------------------------------------------------------- background page 4
+
+// Capital expenditure 2: 1,000 in June 2010 and 500 in March 2001; a year
+// after the analysis's last year plus one (2011) is refused.
+TEST_F(QuickProjectTest, DatedCapitalExpendituresReachTheirYearsWhenTheTenantMenuIsLeft) {
+  const std::string toExpenditure2 = test::repeat("{DOWN}", 10);
+  const std::string entries = "1000{ENTER}6{ENTER}111{ENTER}110{ENTER}500{ENTER}3{ENTER}101{ENTER}";
+  EXPECT_EQ(run(menuRow(7) + "{PGDN}{PGDN}{PGDN}" + toExpenditure2 + entries + "{END}{ENTER}"), kKeysRanOut);
+  const auto a = inputs(NoiCategory::CAPITAL_EXPENDITURES, 2);
+  EXPECT_EQ(a[2], 1000.0f);
+  EXPECT_FLOAT_EQ(a[3], 110.06f);
+  EXPECT_EQ(a[4], 500.0f);
+  EXPECT_FLOAT_EQ(a[5], 101.03f);
+  // 2010 is analysis year 11 of years 1..31; 2001 is year 2.
+  noi_series::YearlySeries expected{};
+  expected[10] = 1000.0f;
+  expected[1] = 500.0f;
+  EXPECT_EQ(series(NoiCategory::CAPITAL_EXPENDITURES, 2), expected);
+  EXPECT_EQ(state.new_project_flag(), mode::EXISTING_PROJECT);
+}
+
+// With 31 years the last accepted year (2031) is analysis year 32: outside
+// the series.
+TEST_F(QuickProjectTest, ADateBeyondTheThirtyFirstYearStaysOutOfTheSeries) {
+  state.analysis_years() = 31;
+  const std::string entries = "1000{ENTER}6{ENTER}131{ENTER}";
+  EXPECT_EQ(run(menuRow(7) + "{PGDN}{PGDN}{PGDN}" + test::repeat("{DOWN}", 10) + entries + "{END}{ENTER}"),
+            kKeysRanOut);
+  EXPECT_FLOAT_EQ(inputs(NoiCategory::CAPITAL_EXPENDITURES, 2)[3], 131.06f);
+  EXPECT_EQ(series(NoiCategory::CAPITAL_EXPENDITURES, 2), noi_series::YearlySeries{});
+}
+
+TEST_F(QuickProjectTest, TheMinimumRentUnitBoxesSetTheUnit) {
+  EXPECT_EQ(run(menuRow(7) + "{PGDN}{PGDN}{PGDN}{DOWN}{RIGHT}{RIGHT}{RIGHT}{ENTER}{ESC}"), kKeysRanOut);
+  EXPECT_EQ(state.min_rent_unit(), 2);
+}
+
 // --------------------------------------------------- background pages 5, 6
 
 TEST_F(QuickProjectTest, AReferenceLeaseEntryGoesToTheStoreAndMarksThePosting) {

@@ -181,6 +181,65 @@ TEST_F(QuickTenantTest, ChangedReferenceLeasesArePostedOnTheWayOut) {
   EXPECT_EQ(t.recovery(RK::BASE_LEASE, 3).value(2), 3.0f);
 }
 
+// ------------------------------------------------------------ tenant page
+
+// Down from the name: begin month, base lease, recovery 1's share and base,
+// then the initial rent (fields 4, 10, 17, 18, 21).
+const std::string kToInitialRent = test::repeat("{DOWN}", 5);
+
+// A step rent of 22,000 dates the first step at the lease begin and goes to
+// its month: July, then 2001.
+TEST_F(QuickTenantTest, AStepRentIsDatedFromTheLeaseBegin) {
+  EXPECT_EQ(run(kTenantMenu + kAdd + kToInitialRent + "20000{ENTER}{RIGHT}{RIGHT}22000{ENTER}7{ENTER}101{ENTER}{END}"),
+            kKeysRanOut);
+  const TenantRecord t = tenant(1);
+  EXPECT_EQ(t.leaseSingle(1), 20000.0f);
+  EXPECT_EQ(t.leaseSingle(ls::kRentStepCount), 1.0f);
+  EXPECT_FLOAT_EQ(t.leaseSingle(ls::stepTime(1)), 101.07f);
+  EXPECT_EQ(t.leaseSingle(ls::stepRent(1)), 22000.0f);
+}
+
+// Sales make the tenant a retail tenant whose sales grow by growth rate 4
+// with one overage tier; a natural breakpoint and 6 percent.
+TEST_F(QuickTenantTest, SalesMakeARetailTenant) {
+  EXPECT_EQ(run(kTenantMenu + kAdd + test::repeat("{DOWN}", 8) + "5000{ENTER}N{ENTER}6{ENTER}{END}"), kKeysRanOut);
+  const TenantRecord t = tenant(1);
+  EXPECT_EQ(t.leaseInt(li::kTenantType), 1);
+  EXPECT_EQ(t.leaseSingle(ls::kInitialSales), 5000.0f);
+  EXPECT_EQ(t.leaseSingle(ls::kSalesGrowth), -4.0f);
+  EXPECT_EQ(t.leaseSingle(ls::kOverageTierCount), 1.0f);
+  EXPECT_EQ(t.leaseSingle(ls::kBreakpointMethod), 1.0f);
+  EXPECT_EQ(t.leaseSingle(ls::kInitialBreakpoint), 0.0f);
+  EXPECT_EQ(t.leaseSingle(ls::overagePercent(1)), 6.0f);
+}
+
+// The first CPI entry creates the adjustment on market rate 7 as the next
+// base recovery, named with that rate's mnemonic; its cap follows.
+TEST_F(QuickTenantTest, TheFirstCpiEntryCreatesTheAdjustment) {
+  EXPECT_EQ(run(kTenantMenu + kAdd + test::repeat("{DOWN}", 9) + "3{ENTER}5{ENTER}{END}"), kKeysRanOut);
+  const TenantRecord t = tenant(1);
+  ASSERT_EQ(t.leaseInt(li::kBaseRecoveryCount), 1);
+  const RecoveryBlock c = t.recovery(RK::BASE_LEASE, 1);
+  EXPECT_EQ(c.value(0), 1.0f);
+  EXPECT_EQ(c.value(1), 7.0f);
+  EXPECT_EQ(c.value(2), 3.0f);
+  EXPECT_EQ(c.value(4), 100.0f);
+  EXPECT_EQ(c.value(6), 5.0f);
+  EXPECT_EQ(c.value(7), 3.0f);
+  EXPECT_EQ(t.recoveryName(RK::BASE_LEASE, 1), "CPI ADJ INDEX:CPI ");
+}
+
+// An amount as the market rate of the space is the renewal rent.
+TEST_F(QuickTenantTest, AnAmountAsTheMarketRateOfTheSpace) {
+  EXPECT_EQ(run(kTenantMenu + kAdd + kToInitialRent + "{RIGHT}30{ENTER}{END}"), kKeysRanOut);
+  const TenantRecord t = tenant(1);
+  EXPECT_EQ(t.leaseSingle(ls::kMarketRate), 30.0f);
+  EXPECT_EQ(t.leaseSingle(ls::kMarketRateGrowth), -1.0f);
+  EXPECT_EQ(t.renewal(0, ra::kRentMethod), 2.0f);
+  EXPECT_EQ(t.renewal(1, ra::kRentMethod), 30.0f);
+  EXPECT_EQ(t.renewal(4, ra::kRentMethod), -1.0f);
+}
+
 // ------------------------------------------------------- reference leases
 
 quick_mode::ReferenceLease lease(std::initializer_list<float> q) {
