@@ -99,6 +99,23 @@ TEST(HostDrivesTest, FilesListsStampsRenameDelete) {
   EXPECT_EQ(dosErrorOf([&] { drives.readFile("C:CCCC.LRS"); }), dos::kFileNotFound);
 }
 
+// The text of a file is its bytes, every value kept (NUL, ^Z, bytes above
+// 127), read whole however long the file; a missing file is error 53.
+TEST(HostDrivesTest, TextIsTheFileByteForByte) {
+  test::TempFolder base;
+  std::filesystem::create_directories(base.path / "C");
+  HostDrives drives(base.path);
+  std::string text;
+  for (int i = 0; i < 300000; ++i) text += static_cast<char>(i * 7 % 256);
+  drives.replaceText("C:ALL.TXT", text);
+  EXPECT_EQ(drives.readText("C:ALL.TXT"), text);
+  const Bytes bytes = drives.readFile("C:ALL.TXT");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+  drives.replaceText("C:EMPTY.TXT", "");
+  EXPECT_EQ(drives.readText("C:EMPTY.TXT"), "");
+  EXPECT_EQ(dosErrorOf([&] { drives.readText("C:NONE.TXT"); }), dos::kFileNotFound);
+}
+
 TEST(HostDrivesTest, WritesToAReadOnlyFolderReportTheirError) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   test::TempFolder base;

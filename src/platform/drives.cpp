@@ -367,8 +367,12 @@ std::optional<std::uint64_t> HostDrives::fileLength(std::string_view name) const
   return size;
 }
 
-Bytes HostDrives::readFile(std::string_view name) const {
-  const fs::path path = hostPath(name);
+namespace {
+
+// The whole of a host file, in a byte vector or a string: read in pieces of
+// the length found when it was opened, until the end.
+template <typename Whole>
+Whole readWholeHostFile(const fs::path& path, std::string_view name) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) fail(dos::kFileNotFound, "cannot open", name);
   struct stat info {};
@@ -376,12 +380,12 @@ Bytes HostDrives::readFile(std::string_view name) const {
     ::close(fd);
     fail(dos::kFileNotFound, "cannot open", name);
   }
-  // Read whole, in pieces of the length found, until the end.
-  Bytes bytes(static_cast<std::size_t>(info.st_size) + 1);
+  Whole whole;
+  whole.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
   for (;;) {
-    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (done == whole.size()) whole.resize(whole.size() * 2);
+    const ssize_t got = ::read(fd, whole.data() + done, whole.size() - done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       ::close(fd);
@@ -391,8 +395,17 @@ Bytes HostDrives::readFile(std::string_view name) const {
     done += static_cast<std::size_t>(got);
   }
   ::close(fd);
-  bytes.resize(done);
-  return bytes;
+  whole.resize(done);
+  return whole;
+}
+
+}  // namespace
+
+Bytes HostDrives::readFile(std::string_view name) const { return readWholeHostFile<Bytes>(hostPath(name), name); }
+
+// Read straight into the text, without the copy from bytes of the general form.
+std::string HostDrives::readText(std::string_view name) const {
+  return readWholeHostFile<std::string>(hostPath(name), name);
 }
 
 Bytes HostDrives::readAt(std::string_view name, std::uint64_t offset, std::size_t length) const {

@@ -128,8 +128,8 @@ class Drives {
   // distinct folders unless the drive map says otherwise.
   virtual bool sameFolder(char a, char b) const;
 
-  // Convenience forms for text.
-  std::string readText(std::string_view name) const;
+  // Convenience forms for text (a drive may read the text more directly).
+  virtual std::string readText(std::string_view name) const;
   void replaceText(std::string_view name, std::string_view text);
   void appendText(std::string_view name, std::string_view text);
 };
@@ -152,6 +152,7 @@ class HostDrives : public Drives {
   std::optional<std::uint64_t> freeSpace(char letter) const override;
   std::optional<std::uint64_t> fileLength(std::string_view name) const override;
   Bytes readFile(std::string_view name) const override;
+  std::string readText(std::string_view name) const override;
   Bytes readAt(std::string_view name, std::uint64_t offset, std::size_t length) const override;
   void writeAt(std::string_view name, std::uint64_t offset, std::span<const std::uint8_t> bytes) override;
   void replaceFile(std::string_view name, std::span<const std::uint8_t> bytes) override;
