@@ -4,6 +4,7 @@
 #include <any>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -72,7 +73,9 @@ class MonthlyAmounts {
   std::span<const float> months(MonthIndex first, MonthIndex last) const;
   // Months 1..373 in order (element 0 is month 1).
   std::span<const float> all() const { return std::span<const float>(values_).subspan(1); }
-  void clear() { values_.fill(0.0f); }
+  // All bits zero is +0.0f: the array is cleared as bytes, by the library's
+  // fastest fill (every posting clears A).
+  void clear() { std::memset(values_.data(), 0, sizeof values_); }
 
  private:
   std::array<float, kMonthSlots + 1> values_{};  // element 0 unused
