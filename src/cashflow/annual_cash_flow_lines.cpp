@@ -1,9 +1,11 @@
 #include "cashflow/annual_cash_flow_lines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "cashflow/debt_service_slots.h"
+#include "compute/yield_math.h"
 #include "shared/text_format.h"
 
 namespace lr::annual_cash_flow {
@@ -222,19 +224,15 @@ void addSalesPrices(CashFlowSeries& series, const Reversion& reversion) {
     const double adjustment =
         reversion.less_capital_items && y < years ? valueIn(series.noi, y + 1) - valueIn(series.cf, y + 1) : 0.0;
     if (base <= 0.0) continue;
-    price = std::max(0.0, ((base / reversion.cap_rate) * 100.0 - adjustment) * (1.0 - reversion.cost_of_sales / 100.0));
+    price = std::max(0.0, saleValue(base, reversion.cap_rate, adjustment, reversion.cost_of_sales));
   }
 }
 
 double netPresentValue(const std::vector<double>& cashFlows, int t, double reversion, double ratePercent) {
-  const double factor = 1.0 + ratePercent / 100.0;
-  double discount = 1.0;
+  const DiscountFactors factors(ratePercent, false, 12 * std::max(t, 0));
   double value = 0.0;
-  for (int i = 1; i <= t; ++i) {
-    discount *= factor;
-    value += valueIn(cashFlows, i) / discount;
-  }
-  return value + reversion / discount;
+  for (int i = 1; i <= t; ++i) value += valueIn(cashFlows, i) * factors.at(12 * i);
+  return value + reversion * factors.at(12 * std::max(t, 0));
 }
 
 // ------------------------------------------------------------ the statement
