@@ -85,35 +85,26 @@ MatrixQuestion askMatrixQuestions(Session& session) {
   }
   screen.clearRow(25);
   for (int row = 16; row <= 18; ++row) screen.clearRow(row);
-  switch (question.mode) {
-    case PricingMode::IRR_GIVEN:
-      screen.printAt(16, 1, "                  For IRR, provide starting value :______");
-      screen.printAt(17, 1, "                     number of iterations (6 max) :_");
-      screen.printAt(18, 1, "                                        increment :______");
-      question.start = *askValue(
-          session, 16, 6, CharClass::Numeric, [](double v) { return between(v, 3, 30); }, "(3-30)", false);
-      askIterations(session, 17, 6, question.iterations, question.increment, rateIncrement, "(.01-5)");
-      break;
-    case PricingMode::CAP_RATE_GOING_IN:
-      screen.printAt(16, 1, "    For Cap Rate Going In, provide starting value :______");
-      screen.printAt(17, 1, "                     number of iterations (6 max) :_");
-      screen.printAt(18, 1, "                                        increment :______");
-      question.start = *askValue(
-          session, 16, 6, CharClass::Numeric, [](double v) { return between(v, 3, 20); }, "(3-20)", false);
-      askIterations(session, 17, 6, question.iterations, question.increment, rateIncrement, "(.01-5)");
-      break;
-    case PricingMode::PURCHASE_PRICE: {
-      screen.printAt(16, 1, "For Purchase Price(000's), provide starting value :______");
-      screen.printAt(17, 1, "                     number of iterations (6 max) :_");
-      screen.printAt(18, 1, "                                 increment(000's) :______");
-      question.start = *askValue(
-          session, 16, 6, CharClass::Numeric, [](double v) { return v >= 1; }, "(>1)", false);
-      const double start = question.start;
-      askIterations(
-          session, 17, 6, question.iterations, question.increment,
-          [start](double v) { return std::fabs(v) <= start / 5.0; }, "(20% of price max)");
-      break;
-    }
+  screen.printAt(17, 1, "                     number of iterations (6 max) :_");
+  if (question.mode == PricingMode::PURCHASE_PRICE) {
+    screen.printAt(16, 1, "For Purchase Price(000's), provide starting value :______");
+    screen.printAt(18, 1, "                                 increment(000's) :______");
+    question.start = *askValue(
+        session, 16, 6, CharClass::Numeric, [](double v) { return v >= 1; }, "(>1)", false);
+    const double start = question.start;
+    askIterations(
+        session, 17, 6, question.iterations, question.increment,
+        [start](double v) { return std::fabs(v) <= start / 5.0; }, "(20% of price max)");
+  } else {
+    const bool irr = question.mode == PricingMode::IRR_GIVEN;
+    screen.printAt(16, 1, irr ? "                  For IRR, provide starting value :______"
+                              : "    For Cap Rate Going In, provide starting value :______");
+    screen.printAt(18, 1, "                                        increment :______");
+    const double highest = irr ? 30 : 20;
+    question.start = *askValue(
+        session, 16, 6, CharClass::Numeric, [highest](double v) { return between(v, 3, highest); },
+        irr ? "(3-30)" : "(3-20)", false);
+    askIterations(session, 17, 6, question.iterations, question.increment, rateIncrement, "(.01-5)");
   }
   return question;
 }
