@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/investor_yield.h"
 #include "compute/loan_engine.h"
 #include "compute/monthly_cash_flow_file.h"
 #include "compute/monthly_files.h"
@@ -234,6 +235,87 @@ TEST(YieldAnalysesProgram, PricingMatrixRangesAndAShortCashFlow) {
   EXPECT_EQ(s.m.row(20), "  The Monthly Cash Flow is too short...press any key to return to Report Menu");
   YieldProject t(12);
   EXPECT_EQ(t.run(kMatrixRun + "{ENTER}{ENTER}" + "100{ENTER}{ENTER}" + "x" + "x"), "LRCONVA5");
+}
+
+const std::string kToInvestorYield = "{UP}{UP}{ENTER}" "{UP}{ENTER}";
+
+// An investor line: "     ##/###   ##   $$##########,   " and the IRR.
+std::string investorLine(const std::string& sold, const std::string& years, const std::string& proceeds,
+                         const std::string& irr) {
+  return "     " + sold + "   " + right(years, 2) + "   " + money(proceeds) + "   " + irr;
+}
+
+// The equity investor puts 100,000 in on January 1995 and gets the rent of
+// 1,000 a month and the sale: the search from 25 % halves until it comes
+// within 100 of the 100,000 (25, 37.5, 31.25, 28.125, 29.6875, 28.90625,
+// 29.296875, 29.4921875 for one year).
+TEST(YieldAnalysesProgram, EquityInvestorYield) {
+  YieldProject p;
+  p.parameters(0, 10.0f);
+  p.runUntilKeysEnd(kNoQuestions + kToInvestorYield + "{DOWN}{ENTER}" + "100000{ENTER}1{ENTER}95{ENTER}" +
+                    test::repeat("{ENTER}", 6) + "{ENTER}" + "{ENTER}{ENTER}" + "{ENTER}" + "x");
+  EXPECT_EQ(p.m.row(1), std::string(26 - 5, ' ') + "INVESTOR YIELD REPORT FOR STORE TITLE");
+  EXPECT_EQ(p.m.row(5, 27), "Yield to Equity Investor");
+  EXPECT_EQ(p.m.row(6, 17), "      Date   Yrs.       Net        Monthly");
+  EXPECT_EQ(p.m.row(9, 17), investorLine("12/ 95", "1", "$120,000", "29.492%"));
+  EXPECT_EQ(p.m.row(10, 17), investorLine("12/ 96", "2", "$120,000", "20.215%"));
+  EXPECT_EQ(p.m.row(11), "");
+  EXPECT_EQ(p.m.row(23, 25), "PRESS ANY KEY TO CONTINUE......");
+  // The contribution was kept in the yield parameters.
+  const YieldParameters kept = YieldParameters::fromStore(p.m.session.store);
+  EXPECT_EQ(kept[yf::kEquityContributions], 100000.0f);
+  EXPECT_FLOAT_EQ(kept[yf::kEquityContributions + 1], 95.01f);
+  EXPECT_EQ(p.m.session.state.entry_mode(), mode::UPDATE_ENTRY);
+
+  // Without a contribution the equity investor goes back to "Yield To:".
+  YieldProject none;
+  none.runUntilKeysEnd(kNoQuestions + kToInvestorYield + "{ENTER}");
+  EXPECT_EQ(none.m.row(4, 36), "Yield To:");
+  EXPECT_EQ(none.m.screen.cursorRow(), 7);
+}
+
+// Investor 3 holds a loan of 100,000 from January 1995 that pays 800
+// interest and 100 principal a month: it puts in the balance at the
+// purchase (99,900 after January and its 100 of principal) and gets 900 a
+// month and the balance at each sale.
+TEST(YieldAnalysesProgram, LenderYieldFromTheLoanFile) {
+  YieldProject p;
+  p.parameters(0, 10.0f);
+  LoanRecord loan;
+  loan[loan_field::kDefined] = 1;
+  loan[loan_field::kInvestorNumber] = 3;
+  loan[loan_field::kStartDate] = 95.01f;
+  loan.name = "BANK LOAN";
+  loan.toStore(p.m.session.store, 1);
+  std::vector<double> balances;
+  for (int m = 1; m <= 36; ++m) balances.push_back(100000.0 - 100.0 * m);
+  std::string text = loanRow(20, "BANK LOAN    -DS:I", std::vector<double>(36, 800.0));
+  text += loanRow(22, "BANK LOAN    -DS:P", std::vector<double>(36, 100.0));
+  text += loanRow(30, "BANK LOAN", balances);
+  p.m.drives.replaceText(loanParticipationFileName(p.m.session.state), text);
+  p.runUntilKeysEnd(kNoQuestions + kToInvestorYield + "3{ENTER}" + "{ENTER}" + "{ENTER}{ENTER}" + "{ENTER}" + "x");
+  EXPECT_EQ(p.m.row(5, 27), "Yield to BANK LOAN");
+  EXPECT_EQ(p.m.row(9, 17), investorLine("12/ 95", "1", "$98,800", " 9.570%"));
+  EXPECT_EQ(p.m.row(10, 17), investorLine("12/ 96", "2", "$97,600", " 9.668%"));
+  EXPECT_EQ(p.m.row(11, 17), investorLine("12/ 97", "3", "$96,400", " 9.766%"));
+  EXPECT_EQ(YieldParameters::fromStore(p.m.session.store)[yf::kYieldInvestor], 3.0f);
+}
+
+TEST(YieldInvestor, ContributionsSortByDateAndDropIncompletePairs) {
+  YieldParameters parameters;
+  const int first = yf::kEquityContributions;
+  parameters[first] = 500;       // no date
+  parameters[first + 2] = 300;
+  parameters[first + 3] = 97.06f;
+  parameters[first + 4] = 200;
+  parameters[first + 5] = 96.01f;
+  yield::sortContributions(parameters, first);
+  EXPECT_EQ(parameters[first], 200.0f);
+  EXPECT_FLOAT_EQ(parameters[first + 1], 96.01f);
+  EXPECT_EQ(parameters[first + 2], 300.0f);
+  EXPECT_FLOAT_EQ(parameters[first + 3], 97.06f);
+  EXPECT_EQ(parameters[first + 4], 0.0f);
+  EXPECT_EQ(parameters[first + 5], 0.0f);
 }
 
 TEST(YieldAnalysesProgram, F10InAnAnalysisComesBackToTheMenu) {

@@ -141,7 +141,10 @@ SeriesRead readYieldSeries(Session& session) {
   try {
     addCashFlowRows(series, readCashFlowRows(drives.readText(monthlyCashFlowFileName(state)), window->months(), true));
     const std::string loanFile = loanParticipationFileName(state);
-    if (drives.exists(loanFile)) addLoanRows(series, readLoanParticipationRows(drives.readText(loanFile), window->months()));
+    if (drives.exists(loanFile)) {
+      series.loan_rows = readLoanParticipationRows(drives.readText(loanFile), window->months());
+      addLoanRows(series, series.loan_rows);
+    }
   } catch (const DosError&) {
     return read;
   }
@@ -181,17 +184,36 @@ double Reversions::valueOf(int y) const {
 
 double Reversions::firstBase() const { return base[0] != 0.0 ? base[0] : base[1]; }
 
+std::vector<double> discountSeries(const std::vector<double>& flow, MonthIndex p, MonthIndex last,
+                                   Compounding compounding) {
+  std::vector<double> discounted(kSeriesLength, 0.0);
+  double yearSum = 0.0;
+  int yearCount = 0;
+  for (MonthIndex m = std::max(p, 0); m <= last && inSeries(m); ++m) {
+    const double amount = YieldSeries::at(flow, m);
+    if (compounding == Compounding::MONTHLY) {
+      discounted[slot(m)] = amount;
+      continue;
+    }
+    yearSum += amount;
+    if (++yearCount == 12) {
+      discounted[slot(compounding == Compounding::ANNUAL_END ? m : m - 6)] += yearSum;
+      yearSum = 0.0;
+      yearCount = 0;
+    }
+  }
+  return discounted;
+}
+
 Reversions reversionValues(const YieldSeries& series, const ReversionSettings& settings, const YieldRun& run) {
   Reversions result;
-  result.discount_series.assign(kSeriesLength, 0.0);
   const MonthIndex p = run.purchase;
   const MonthIndex last = series.window.last;
-  const std::vector<double>& flow = run.leveraged ? series.equity_cash_flow : series.cash_flow;
+  result.discount_series =
+      discountSeries(run.leveraged ? series.equity_cash_flow : series.cash_flow, p, last, run.compounding);
   const int saleMonthNumber = (p - 1) % 12 == 0 ? 12 : (p - 1) % 12;
   const bool calendarYears = settings.basis >= 2;
 
-  double yearSum = 0.0;
-  int yearCount = 0;
   double income = 0.0;
   int counted = 0;
   int blocks = 0;
@@ -213,19 +235,7 @@ Reversions reversionValues(const YieldSeries& series, const ReversionSettings& s
     result.value[at] = value;
   };
 
-  for (MonthIndex m = p; m <= last && inSeries(m); ++m) {
-    const double amount = YieldSeries::at(flow, m);
-    if (run.monthly()) {
-      result.discount_series[slot(m)] = amount;
-    } else {
-      yearSum += amount;
-      if (++yearCount == 12) {
-        const MonthIndex placed = run.compounding == Compounding::ANNUAL_END ? m : m - 6;
-        result.discount_series[slot(placed)] += yearSum;
-        yearSum = 0.0;
-        yearCount = 0;
-      }
-    }
+  for (MonthIndex m = std::max(p, 0); m <= last && inSeries(m); ++m) {
     income += settings.capitalizes_cash_flow
                   ? YieldSeries::at(series.cash_flow, m)
                   : YieldSeries::at(series.noi, m) +

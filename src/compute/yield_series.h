@@ -28,7 +28,9 @@ inline constexpr float kNoEntry = 999.0f;
 inline constexpr int kHoldingYearSlots = 33;
 
 struct YieldSeries {
-  TransferWindow transfer;  // term, start year and month as the status file holds them
+  TransferWindow transfer;
+  // The rows of the loan and participation file, for the lenders' yields.
+  std::vector<LoanFileRow> loan_rows;  // term, start year and month as the status file holds them
   CashFlowWindow window;
   std::vector<double> noi;
   std::vector<double> cash_flow;
@@ -111,6 +113,13 @@ struct Reversions {
   // The first available reversion basis: that of year 0, or of year 1 when it is 0.
   double firstBase() const;
 };
+
+// A monthly flow from p to `last` as it is discounted: each month's value
+// with monthly compounding, else the sum of each twelve months from p
+// placed on the twelfth month (end period) or six months earlier (mid
+// period); a last part year is left out.
+std::vector<double> discountSeries(const std::vector<double>& flow, MonthIndex p, MonthIndex last,
+                                   Compounding compounding);
 
 // The analysis cash flow from p to the window's last month (the equity cash
 // flow when leveraged), monthly or summed a year at a time and placed at the
