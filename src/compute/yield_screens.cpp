@@ -102,6 +102,8 @@ std::optional<double> typedNumber(Session& session, int row, int column, int wid
   rules.acceptEmptyAlways = true;
   const FieldEntry entry = fieldInput(session, width, fillIndex, charClass, rules);
   if (entry.empty()) return std::nullopt;
+  // What was typed stays in the field, the rest of its fill cleared.
+  session.screen().printAt(row, column, entry.entered() + blanks(width - entry.length));
   return readNumber(entry.entered());
 }
 
