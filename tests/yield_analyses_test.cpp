@@ -139,6 +139,23 @@ TEST(YieldAnalysesProgram, PresentValueToAFixedDate) {
   EXPECT_EQ(YieldParameters::fromStore(p.m.session.store)[yf::kCapRate], 10.0f);
 }
 
+TEST(YieldAnalysesProgram, PresentValueRatesOfZeroDiscountNothing) {
+  const std::string toRates = kNoQuestions + kToPresentValue + "{ENTER}" + "{ENTER}{ENTER}" + "{ENTER}" + "{ENTER}" +
+                              "{ENTER}";
+  // Both empty: 0 %, the year's rent 12,000 and the sale 120,000 as they are.
+  YieldProject empty;
+  empty.runUntilKeysEnd(toRates + "{ENTER}{ENTER}" + "x");
+  EXPECT_EQ(empty.m.row(9), "12/ 95  " + money("$120,000") + " " + money("$120,000") + "  90.9% " + money("$12,000") +
+                                "   9.1% " + money("$132,000"));
+  // A residual rate typed as 0 is 0, not the cash-flow rate: 120,000 and
+  // 11,255.08, together 131,255.08 (91.4 % and 8.6 %).
+  YieldProject zero;
+  zero.runUntilKeysEnd(toRates + "12{ENTER}0{ENTER}" + "x");
+  EXPECT_EQ(zero.m.row(5), "Monthly NPV as of  1/ 95. Rates: CF%=12.000% Res%= 0.000% Cap%=10.000");
+  EXPECT_EQ(zero.m.row(9), "12/ 95  " + money("$120,000") + " " + money("$120,000") + "  91.4% " + money("$11,255") +
+                               "   8.6% " + money("$131,255"));
+}
+
 TEST(YieldAnalysesProgram, PresentValueReturnsThroughTheConformationAfterAChange) {
   YieldProject p;
   const std::string keys = kNoQuestions + kToPresentValue + "{ENTER}" + "{ENTER}{ENTER}" + "{ENTER}" + "{ENTER}" +
