@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "compute/investor_yield.h"
 #include "compute/yield_math.h"
 
 namespace lr {
@@ -239,6 +240,62 @@ TEST(YieldIrr, LargeAndSmallAreDecidedOnTheFinalRate) {
   EXPECT_NEAR(internalRate(flow, 1, 1, 1400000.0, false, IrrQuestion{1000000.0, 10.0, 128}), 40.0, 0.002);
   // 5.5 % is Small although the first midpoints lie above 6.
   EXPECT_EQ(internalRate(flow, 1, 1, 1055000.0, false, IrrQuestion{1000000.0, 10.0, 128}), kSmallRate);
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+using namespace yield;
+
+// Investor 2 holds a loan that funds 50,000 in March 1995 (after the
+// purchase in January) and pays 400 interest a month from then, and a
+// participation paid 100 a month with a quarter of the sale proceeds.
+TEST(YieldLender, FlowsOfALoanAndAParticipation) {
+  ResidentStore store;
+  LoanRecord loan;
+  loan[loan_field::kDefined] = 1;
+  loan[loan_field::kInvestorNumber] = 2;
+  loan.name = "LENDER LOAN";
+  loan.toStore(store, 2);
+  LoanRecord other = loan;
+  other[loan_field::kInvestorNumber] = 5;
+  other.name = "OTHER LOAN";
+  other.toStore(store, 1);
+  ParticipationRecord participation;
+  participation[participation_field::kDefined] = 1;
+  participation[participation_field::kInvestorNumber] = 2;
+  participation.name = "PART ONE";
+  participation.toStore(store, 1);
+
+  YieldSeries series;
+  series.window = CashFlowWindow{1, 24};
+  std::vector<double> funding(24, 0.0), interest(24, 0.0), balance(24, 0.0);
+  funding[2] = -50000;
+  for (std::size_t i = 2; i < 24; ++i) {
+    interest[i] = 400;
+    balance[i] = 50000;
+  }
+  series.loan_rows = {LoanFileRow{20, "LENDER LOAN  -DS:I", interest}, LoanFileRow{25, "LENDER LOAN  -FUND", funding},
+                      LoanFileRow{30, "LENDER LOAN", balance}, LoanFileRow{20, "OTHER LOAN   -DS:I", interest},
+                      LoanFileRow{10, "PART ONE", std::vector<double>(24, 100.0)}};
+  for (MonthIndex m = 1; m <= 24; ++m) series.residual_share[0][static_cast<std::size_t>(m)] = 0.25;
+  Reversions reversions;
+  reversions.value[1] = 80000;
+  const LenderFlows flows = lenderFlows(series, store, 2, 1, reversions);
+  EXPECT_DOUBLE_EQ(flows.initial_investment, 0.0);
+  EXPECT_DOUBLE_EQ(flows.monthly[1], 100.0);
+  EXPECT_DOUBLE_EQ(flows.monthly[3], -50000.0 + 400.0 + 100.0);
+  EXPECT_DOUBLE_EQ(flows.monthly[4], 500.0);
+  // The balance at the sale in December 1995 and a quarter of 80,000.
+  EXPECT_DOUBLE_EQ(flows.reversion[1], 50000.0 + 20000.0);
+  EXPECT_EQ(flows.name, "PART ONE");
+
+  // Bought in April, the loan's balance then is its investment.
+  const LenderFlows later = lenderFlows(series, store, 2, 4, reversions);
+  EXPECT_DOUBLE_EQ(later.initial_investment, 50000.0);
 }
 
 }  // namespace
