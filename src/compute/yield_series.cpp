@@ -134,7 +134,7 @@ SeriesRead readYieldSeries(Session& session) {
   if (!transfer) return read;
   read.failure = SeriesFailure::REDO_COMPUTE;
   const std::optional<CashFlowWindow> window = cashFlowWindowOf(*transfer, state.start_year());
-  if (!window || window->first < 1) return read;
+  if (!window || window->first < 1 || window->months() < 1) return read;
   YieldSeries series;
   series.transfer = *transfer;
   series.window = *window;
