@@ -219,5 +219,16 @@ TEST(MonthlyRevenueReport, MissingRevenueFileReturnsToTheMenu) {
   EXPECT_EQ(p.m.drives.readText("C:AB12MCM.LRR"), "LAST RUN\r\n");
 }
 
+TEST(MonthlyRevenueReport, TheSelectGridIsBlankedWhenTheListEnds) {
+  MonthlyProject p;
+  // Minimum Rents, Exit; All Correct; year 95; Select 3 and 1, then an empty entry.
+  p.m.type("{DOWN}{ENTER}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{ENTER}{ENTER}{ENTER}95{ENTER}");
+  p.m.type("{DOWN}{DOWN}{ENTER}3{ENTER}1{ENTER}{ENTER}");
+  test::untilKeysEnd([&] { return p.m.runProgram("LRRPTMR1"); }, std::string());
+  for (int row = 12; row <= 19; ++row) EXPECT_EQ(p.m.row(row, 43), "") << row;
+  EXPECT_EQ(p.m.row(12, 23), "        [X] Select");
+  EXPECT_EQ(p.m.row(20, 19), "All Correct [ ] Yes");
+}
+
 }  // namespace
 }  // namespace lr

@@ -219,7 +219,7 @@ void askYearAndTenants(ReportFramework& report, MonthlyChoice& choice) {
   layout.instruction_column = 15;
   layout.range_instruction = "For selection, enter 1 through ###, and then " + std::string(glyph::kEnter) + blanks(15);
   layout.last_below_first_asks_both = true;
-  layout.select = EntryGrid{"   Tenant ", 12, 21, {43, 55, 67}, 79, 99, true, 3};
+  layout.select = EntryGrid{"   Tenant ", 12, 21, {43, 55, 67}, 79, 99, true, 3, true};
   layout.group_row = 16;
   for (;;) {
     report.screenHeader();

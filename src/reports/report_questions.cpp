@@ -99,13 +99,16 @@ std::vector<int> enterList(Session& session, const EntryGrid& grid, int lowest, 
   const int capacity = std::max(1, grid.capacity());
   const int labelWidth = static_cast<int>(grid.label.size());
   const std::string underscores = fillField(session, kUnderscore, grid.width);
+  const auto blankGrid = [&] {
+    const int from = grid.columns.empty() ? 1 : grid.columns.front();
+    for (int row = grid.first_row; row <= grid.last_row; ++row) {
+      screen.printAt(row, from, blanks(grid.clear_to_column - from + 1));
+    }
+  };
   int place = 0;
   while (static_cast<int>(chosen.size()) < grid.max_count) {
     if (place == capacity) {
-      const int from = grid.columns.empty() ? 1 : grid.columns.front();
-      for (int row = grid.first_row; row <= grid.last_row; ++row) {
-        screen.printAt(row, from, blanks(grid.clear_to_column - from + 1));
-      }
+      blankGrid();
       place = 0;
     }
     const int row = grid.first_row + place % rows;
@@ -124,6 +127,7 @@ std::vector<int> enterList(Session& session, const EntryGrid& grid, int lowest, 
     chosen.push_back(*value);
     ++place;
   }
+  if (grid.blank_at_end) blankGrid();
   return chosen;
 }
 

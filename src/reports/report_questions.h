@@ -24,6 +24,8 @@ struct EntryGrid {
   int max_count = 100;
   bool refuse_repeats = true;
   int width = 3;
+  // The grid is blanked when the list ends, as when it is full.
+  bool blank_at_end = false;
 
   int capacity() const { return (last_row - first_row + 1) * static_cast<int>(columns.size()); }
 };
