@@ -268,6 +268,33 @@ TEST(LoanTransferFile, RowsOfAFastLoanAndTheEmptyFile) {
   EXPECT_EQ(m.drives.readText("C:AB12FLX.LPR"), "");
 }
 
+// A window of February and March 1995: a loan that began in January shows
+// its months 2 and 3; one that begins after the window writes no rows.
+TEST(LoanTransferFile, AWindowAfterALoansStartAndALoanAfterTheWindow) {
+  test::TestMachine m;
+  SharedState& state = m.session.state;
+  state.project_designator = "AB12";
+  state.start_year() = 95;
+  state.start_month() = 1;
+  state.analysis_years() = 3;
+  LoanRecord loan = fastLoan(12000.0f, 12.0f, 12.0f, 95.01f, LoanConstantMethod::STANDARD);
+  loan.name = "FIRST MORTGAGE";
+  loan.toStore(m.session.store, 1);
+  LoanRecord later = fastLoan(5000.0f, 10.0f, 24.0f, 95.04f, LoanConstantMethod::STANDARD);
+  later.name = "LATER";
+  later.toStore(m.session.store, 2);
+  m.drives.replaceText("C:AB12FLX.TBL", transferWindowLine({2, 95, 2}) + "1  0\r\n");
+  m.drives.replaceText("C:AB12FLX.INP", "");
+  m.drives.replaceText("C:AB12FLX.PRN", crlfLines({"10,\"P                                   \", 9502,  2,\"C\"",
+                                                   " 20,\"GROUPED TENANTS   \", 5000, 5000"}));
+  EXPECT_EQ(m.runProgram("LRFLXIN3"), "LRMENU40");
+  // 1,066.19 a month: month 2 takes 1 % of 11,053.81, month 3 of 10,098.16.
+  EXPECT_EQ(m.drives.readText("C:AB12FLX.LPR"),
+            crlfLines({"20,\"FIRST MORTGAG-DS:I\", 110.54, 100.98",
+                       "22,\"FIRST MORTGAG-DS:P\", 955.65, 965.21",
+                       "30,\"FIRST MORTGAGE    \", 10098.16, 9132.95"}));
+}
+
 // A year from January 1995 with rents of 1,000 a month and an expense of
 // 2,400 a year: a custom note with a balloon, a loan refinancing it and two
 // participations, every figure worked by hand.
