@@ -187,6 +187,21 @@ TEST_F(QuickTenantTest, ChangedReferenceLeasesArePostedOnTheWayOut) {
 // then the initial rent (fields 4, 10, 17, 18, 21).
 const std::string kToInitialRent = test::repeat("{DOWN}", 5);
 
+// Del on the base lease takes its global escalations away and keeps the
+// tenant's own expense share.
+TEST_F(QuickTenantTest, DeletingTheBaseLeaseRebuildsTheRecoveries) {
+  const std::string withLease = "A" + test::repeat("{ENTER}", 8) + "1{ENTER}{ENTER}TAXS{ENTER}";
+  EXPECT_EQ(run(kTenantMenu + kAdd + withLease + "{END}"), kKeysRanOut);
+  EXPECT_EQ(tenant(1).leaseInt(li::kBaseRecoveryCount), 4);
+  EXPECT_EQ(run(kTenantMenu + kUpdate + "1{ENTER}{DOWN}{DOWN}{DEL}{END}"), kKeysRanOut);
+  const TenantRecord t = tenant(1);
+  EXPECT_EQ(t.leaseInt(li::kQuickModeFirst), 0);
+  ASSERT_EQ(t.leaseInt(li::kBaseRecoveryCount), 1);
+  EXPECT_EQ(t.recovery(RK::BASE_LEASE, 1).methodNumber(), static_cast<int>(RecoveryMethod::EXPENSE_SHARE));
+  EXPECT_EQ(t.recovery(RK::BASE_LEASE, 1).value(1), 1.0f);
+  EXPECT_EQ(t.recoveryName(RK::BASE_LEASE, 1), "REAL ESTATE TAXES ");
+}
+
 // A step rent of 22,000 dates the first step at the lease begin and goes to
 // its month: July, then 2001.
 TEST_F(QuickTenantTest, AStepRentIsDatedFromTheLeaseBegin) {
