@@ -8,6 +8,7 @@
 
 #include "compute/investor_yield.h"
 #include "compute/yield_math.h"
+#include "compute/yield_tables.h"
 
 namespace lr {
 namespace {
@@ -296,6 +297,53 @@ TEST(YieldLender, FlowsOfALoanAndAParticipation) {
   // Bought in April, the loan's balance then is its investment.
   const LenderFlows later = lenderFlows(series, store, 2, 4, reversions);
   EXPECT_DOUBLE_EQ(later.initial_investment, 50000.0);
+}
+
+}  // namespace
+}  // namespace lr
+
+namespace lr {
+namespace {
+
+using namespace yield;
+
+std::string money(const std::string& text) { return std::string(13 - text.size(), ' ') + text; }
+
+// Leveraged at 0 %: the sale after a year brings 120,000 less the debt of
+// 50,000, of which the participation takes a quarter: 52,500; the equity
+// cash flow of 500 a month adds 6,000.
+TEST(YieldPresentValue, LeveragedResidualLessTheParticipationsShare) {
+  YieldSeries series;
+  series.window = CashFlowWindow{1, 24};
+  for (MonthIndex m = 1; m <= 24; ++m) {
+    const auto i = static_cast<std::size_t>(m);
+    series.noi[i] = series.cash_flow[i] = 1000;
+    series.equity_cash_flow[i] = 500;
+    series.debt_at_month[i] = 50000;
+    series.residual_share[0][i] = 0.25;
+  }
+  series.debt_at_month[25] = 50000;
+  ReversionSettings settings;
+  settings.basis = 1;
+  const YieldRun run{1, Compounding::MONTHLY, true};
+  const Reversions reversions = reversionValues(series, settings, run);
+  EXPECT_DOUBLE_EQ(reversions.valueOf(1), 70000.0);
+  const std::vector<std::string> lines = presentValueLines(series, reversions, run, PresentValueChoice{}, 95);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "12/ 95  " + money("$52,500") + " " + money("$52,500") + "  89.7% " + money("$6,000") +
+                          "  10.3% " + money("$58,500"));
+  EXPECT_EQ(lines[1].substr(0, 6), "12/ 96");
+
+  // The matrix shows the debt at the purchase and the sale, and the sale
+  // price with the participation's share and the debt: 52,500 / 0.75 + 50,000.
+  MatrixQuestion question;
+  question.start = 100;
+  const MatrixTable table = pricingMatrix(series, reversions, settings, run, question, 1);
+  const std::vector<std::string> matrix = matrixLines(series, reversions, run, question, table, 95);
+  EXPECT_EQ(matrix[1], "      Leveraged analysis");
+  EXPECT_EQ(matrix[2], "  (Purchased January 1995 w/Debt of      $50,000)");
+  EXPECT_EQ(matrix[3], "                          (     Sold December 1995 w/Debt of      $50,000)");
+  EXPECT_EQ(matrix[5], "   Purchase Price/       120");
 }
 
 }  // namespace
