@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "background/noi_series.h"
+#include "shared/codec.h"
 #include "shared/store_map.h"
 #include "compute/lease_computation.h"
 #include "compute/project_totals.h"
@@ -42,6 +43,20 @@ void addInto(ResidentStore& store, StoreArray<float> array, int n, float amount)
   if (amount == 0.0f) return;
   const StoreSlot<float> slot = store_map::element(array, n);
   store.put(slot, noi_series::storableSingle(store.get(slot) + amount));
+}
+
+// Adds amounts[i] to element i + 1 of a store array, each element as
+// addInto does, through one checked view of the array's bytes (a tenant adds
+// all 372 months of two arrays).
+void addAllInto(ResidentStore& store, StoreArray<float> array, std::span<const float> amounts) {
+  const std::size_t count = std::min(amounts.size(), static_cast<std::size_t>(array.count));
+  const std::span<std::uint8_t> bytes = store.bytes(array.offset, array.bytes());
+  for (std::size_t i = 0; i < count; ++i) {
+    const float amount = amounts[i];
+    if (amount == 0.0f) continue;
+    const std::span<std::uint8_t> element = bytes.subspan(i * codec::kSingleBytes, codec::kSingleBytes);
+    codec::writeSingle(element, noi_series::storableSingle(codec::readSingle(element) + amount));
+  }
 }
 
 void zeroArray(ResidentStore& store, StoreArray<float> array) {
@@ -302,14 +317,17 @@ void commitFeeAndVacancy(TenantComputation& tc) {
   const bool monthlyArrays = settings->recompute_flag != 0;
   Series31 annualVacancy{};
   Series31 annualFee{};
+  const std::span<const float> losses = tc.vacancy_loss.all().first(kLastAnalysisMonth);
+  const std::span<const float> fees = tc.fee.all().first(kLastAnalysisMonth);
+  if (monthlyArrays) {
+    addAllInto(store, store_map::kMonthlyVacancyLoss, losses);
+    addAllInto(store, store_map::kMonthlyManagementFee, fees);
+  }
   for (MonthIndex m = 1; m <= kLastAnalysisMonth; ++m) {
-    const float loss = tc.vacancy_loss(m);
-    const float monthFee = tc.fee(m);
-    if (monthlyArrays) {
-      addInto(store, store_map::kMonthlyVacancyLoss, m, loss);
-      addInto(store, store_map::kMonthlyManagementFee, m, monthFee);
-    }
-    settings->project_fee[static_cast<std::size_t>(m - 1)] += monthFee;
+    const auto i = static_cast<std::size_t>(m - 1);
+    const float loss = losses[i];
+    const float monthFee = fees[i];
+    settings->project_fee[i] += monthFee;
     const int year = tc.yearOfMonth(m);
     if (year < 1 || year > kAnalysisYearCount) continue;
     annualVacancy[yearSlot(year)] += loss;
