@@ -230,6 +230,12 @@ TEST_F(ComputationPrologue, TermPromptReplacesTheStartDatePrompt) {
   EXPECT_EQ(m.row(7, 24), "Years \xB1\xB1 and/or Months \xB1\xB1\xB1");
 }
 
+TEST_F(ComputationPrologue, ConfirmationPromptLeavesNothingOfTheTermPrompt) {
+  m.type("{UP}{UP}{ENTER}{ENTER}6{ENTER}95{ENTER}4{ENTER}7{ENTER}{F10}");
+  m.runProgram("LRCOMKYV");
+  EXPECT_EQ(m.row(25), "    For selection, position cursor in desired box with \x18 or \x19, and then \x11\xC4\xD9");
+}
+
 TEST_F(ComputationPrologue, StartBeforeTheAnalysisStartMonthIsRefused) {
   m.type("{UP}{UP}{ENTER}{ENTER}");
   m.type("2{ENTER}90{ENTER}");  // February 1990, before April: the year is asked again

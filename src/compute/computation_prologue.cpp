@@ -289,6 +289,7 @@ class ComputationPrologue {
 
       screen_.printAt(17, 27, "All Correct [ ] Yes");
       screen_.printAt(18, 27, "            [ ] No");
+      screen_.clearRow(25);
       promptLine(session_);
       if (confirmBox(session_, 17, 40)) return TransferWindow{term, year, month};
     }
