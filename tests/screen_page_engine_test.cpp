@@ -380,6 +380,10 @@ TEST_F(ScreenPageEngineTest, F1PicksAMnemonicForATypedField) {
   EXPECT_EQ(m.screen.cursorRow(), 5);
   EXPECT_EQ(m.screen.cursorColumn(), 67);
 
+  // The page again, as before that pick (which the script left open).
+  m.screen.clearRow(4);
+  engine.paintImage(kSampleImage);
+  engine.drawFill(2);
   const PageResult r = runSample(engine, 2, "{F1}{DOWN}{ENTER}");
   EXPECT_EQ(r.action, PageAction::ENTERED);
   EXPECT_EQ(r.entry_kind, EntryKind::REFERENCE);
@@ -388,8 +392,12 @@ TEST_F(ScreenPageEngineTest, F1PicksAMnemonicForATypedField) {
   EXPECT_EQ(engine.pickedReference(2), 2);
   // Right-aligned in the field's nine characters.
   EXPECT_EQ(m.screen.text(8, 25, 9), "     MR02");
-  // The list area and row 25 are cleared, the cursor is back at the field.
-  for (int row = 4; row <= 8; ++row) EXPECT_EQ(m.row(row, 66), "") << row;
+  // The list area shows again what the list covered (the page's rule on
+  // row 6, blanks elsewhere), row 25 is cleared, the cursor is back at the
+  // field.
+  for (int row = 4; row <= 8; ++row) {
+    EXPECT_EQ(m.row(row, 66), row == 6 ? std::string(13, '\xC4') : "") << row;
+  }
   EXPECT_EQ(m.row(25), "");
   EXPECT_EQ(m.screen.cursorRow(), 8);
   EXPECT_EQ(m.screen.cursorColumn(), 25);

@@ -1,6 +1,7 @@
 #include "shared/screen_page_engine.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "shared/screen_conventions.h"
@@ -127,6 +128,17 @@ int pickReference(Session& session, const std::vector<std::string>& entries, int
   Screen& screen = session.screen();
   const CursorPlace back = cursorOf(screen);
   const bool wasVisible = screen.cursorVisible();
+  // What the list covers is put back when it closes, so that the page's own
+  // texts and values beneath it are not lost.
+  constexpr int kListLastRow = kListFirstRow + kListRowsPerColumn - 1;
+  constexpr int kListWidth = kListAreaLastColumn - kListTitleColumn + 1;
+  std::array<std::array<Cell, kListWidth>, kListLastRow - kListTitleRow + 1> covered{};
+  for (int row = kListTitleRow; row <= kListLastRow; ++row) {
+    for (int column = kListTitleColumn; column <= kListAreaLastColumn; ++column) {
+      covered[static_cast<std::size_t>(row - kListTitleRow)][static_cast<std::size_t>(column - kListTitleColumn)] =
+          screen.cell(row, column);
+    }
+  }
   screen.printAt(kListTitleRow, kListTitleColumn, "Available Refs:");
   // Three columns hold the largest list (50 expenses) and "Exit".
   const int count = std::min(static_cast<int>(entries.size()), kMaxListEntries);
@@ -187,7 +199,13 @@ int pickReference(Session& session, const std::vector<std::string>& entries, int
     }
   }
   const int lastRow = rowOf(std::min(exitCell, kListRowsPerColumn - 1));
-  for (int row = kListTitleRow; row <= lastRow; ++row) screen.clearRow(row, kListTitleColumn, kListAreaLastColumn);
+  for (int row = kListTitleRow; row <= lastRow; ++row) {
+    for (int column = kListTitleColumn; column <= kListAreaLastColumn; ++column) {
+      const Cell& kept =
+          covered[static_cast<std::size_t>(row - kListTitleRow)][static_cast<std::size_t>(column - kListTitleColumn)];
+      screen.setCell(row, column, kept.ch, kept.attr);
+    }
+  }
   screen.clearRow(25);
   screen.setCursorVisible(wasVisible);
   screen.locate(back.row, back.column);

@@ -115,8 +115,9 @@ std::vector<std::string> storeReferenceEntries(Session& session, int list);
 // starts on entry `startEntry` (1..; otherwise on the first) and moves
 // with the arrows; Enter picks. At most 50 entries are offered (three
 // columns). Returns the entry picked, 0 for "Exit" or an
-// empty list (which shows "None" and returns at once). The list area and
-// row 25 are cleared afterwards and the cursor goes back. A program's key
+// empty list (which shows "None" and returns at once). Afterwards the list
+// area shows again what it covered, row 25 is cleared and the cursor goes
+// back. A program's key
 // trap, when given, sees every other extended key (help, restart).
 int pickReference(Session& session, const std::vector<std::string>& entries, int startEntry = 0,
                   bool flushBeforeKey = false, const std::function<void(const Key&)>& keyTrap = {});
