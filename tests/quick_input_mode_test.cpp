@@ -159,6 +159,18 @@ TEST_F(QuickProjectTest, TheOtherRowsStartTheirPrograms) {
   EXPECT_EQ(run(menuRow(11)), "LRBACK01");
 }
 
+// The loans and participations come back to the quick menu with what was
+// entered in the store.
+TEST_F(QuickProjectTest, TheLoansComeBackToTheQuickMenu) {
+  store.put(store_map::kProjectTitle, "ELM COURT");
+  EXPECT_EQ(run(menuRow(13)), "LRDDBT12");
+  m.type("{ENTER}");
+  EXPECT_EQ(m.runProgram("LRDDBT12"), "LRQKYV18");
+  EXPECT_EQ(run(""), kKeysRanOut);
+  EXPECT_EQ(m.row(5), std::string(31, ' ') + "QUICK INPUT MODE");
+  EXPECT_EQ(title(), "ELM COURT" + std::string(27, ' '));
+}
+
 TEST_F(QuickProjectTest, AFailedWriteKeepsTheOldFileAndStaysOnTheMenu) {
   m.drives.replaceFile(kBackgroundFile, Bytes(53600, 7));
   m.drives.failWritesTo = kBackgroundFile;
