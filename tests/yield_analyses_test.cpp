@@ -8,6 +8,7 @@
 #include "compute/monthly_cash_flow_file.h"
 #include "compute/monthly_files.h"
 #include "compute/transfer_status_file.h"
+#include "compute/yield_screens.h"
 #include "compute/yield_series.h"
 #include "compute/yield_tables.h"
 #include "shared/loan_records.h"
@@ -184,6 +185,13 @@ TEST(YieldAnalysesProgram, PresentValuePrintedAndEachHold) {
   EXPECT_EQ(printed.back(), '\f');
   // The parameters were unchanged: nothing is written.
   EXPECT_EQ(p.m.session.state.entry_mode(), 0);
+}
+
+TEST(YieldAnalysesProgram, PrintedLinesWrapAtTheLineWidthOf132) {
+  test::TestMachine m;
+  m.screen.printAt(1, 1, "TITLE");
+  ASSERT_TRUE(yield::printReport(m.session, 1, {std::string(140, '7'), "END"}));
+  EXPECT_EQ(m.printer.bytes(), "TITLE\r\n" + std::string(132, '7') + "\r\n" + std::string(8, '7') + "\r\nEND\r\n\f");
 }
 
 // The matrix to January 1995, monthly and all cash, with terminal caps of

@@ -7,6 +7,7 @@
 #include "platform/dos_error.h"
 #include "shared/loan_records.h"
 #include "shared/report_framework.h"
+#include "shared/report_output.h"
 #include "shared/screen_conventions.h"
 #include "shared/store_map.h"
 #include "shared/text_format.h"
@@ -18,6 +19,7 @@ namespace {
 namespace yf = yield_field;
 
 constexpr int kBoxColumn = 40;
+constexpr int kPrinterLineWidth = 132;
 constexpr int kParameterBoxColumn = 48;
 constexpr int kPriceBasisRow = 5;
 constexpr int kFirstBasisRow = 7;
@@ -243,13 +245,18 @@ void reportHeading(Session& session, std::string_view title, int column) {
 }
 
 bool printReport(Session& session, int lastScreenRow, const std::vector<std::string>& lines) {
-  std::string bytes = printerControlBytes(session.state);
+  std::string bytes;
   for (int row = 1; row <= lastScreenRow; ++row) bytes += trimmedRight(session.screen().text(row)) + "\r\n";
   for (const std::string& line : lines) bytes += line + "\r\n";
   bytes += '\f';
   try {
-    session.printer().send(bytes);
-    session.printer().finish();
+    session.printer().send(printerControlBytes(session.state));
+    // The analyses print on a printer line of 132 characters; a longer line
+    // continues on the next one.
+    PrinterChannel printer([&session](std::string_view text) { session.printer().send(text); }, kPrinterLineWidth,
+                           [&session] { session.printer().finish(); });
+    printer.write(bytes);
+    printer.close();
   } catch (const DosError&) {
     Screen& screen = session.screen();
     screen.clearRow(25);
