@@ -72,6 +72,34 @@ TEST(AnalysisCalendar, SeriesYearIgnoresFiscalYears) {
   EXPECT_EQ(seriesYearOfMonth(372), 31);
 }
 
+// The months a loop takes as one year, worked from the year rule: year 1
+// holds months 0..12 (month 0 gives 1), later years twelve months each; with
+// fiscal years from July year 1 holds months 6..18.
+TEST(AnalysisCalendar, MonthsLeftInYear) {
+  struct Case {
+    MonthIndex m;
+    int offset;
+    int left;
+  };
+  for (const Case& c : {Case{0, 0, 13}, Case{1, 0, 12}, Case{12, 0, 1}, Case{13, 0, 12}, Case{24, 0, 1},
+                        Case{361, 0, 12}, Case{372, 0, 1}, Case{-1, 0, 1}, Case{-12, 0, 12}, Case{6, -6, 13},
+                        Case{7, -6, 12}, Case{18, -6, 1}, Case{19, -6, 12}, Case{23, -11, 1}, Case{24, -11, 12}}) {
+    EXPECT_EQ(monthsLeftInYear(c.m, c.offset), c.left) << c.m << " with offset " << c.offset;
+  }
+  // Far outside the analysis a loop goes month by month.
+  EXPECT_EQ(monthsLeftInYear(5000, 0), 1);
+  EXPECT_EQ(monthsLeftInYear(-5000, 0), 1);
+  // Taken year by year, every month keeps the year it has alone.
+  for (const int offset : {0, -6, -11}) {
+    for (int n = -400; n <= 1200;) {
+      const int left = monthsLeftInYear(n, offset);
+      ASSERT_GE(left, 1) << n;
+      for (int k = 0; k < left; ++k) ASSERT_EQ(yearOfMonth(n + k, offset), yearOfMonth(n, offset)) << n + k;
+      n += left;
+    }
+  }
+}
+
 TEST(AnalysisCalendar, FromTheProjectHeader) {
   SharedState state;
   state.start_year() = 90;

@@ -252,23 +252,27 @@ int TenantComputation::post(RevenueCode code, int field4, MonthIndex firstMonth,
 
   const bool waived = postedCode == codeNumber(RevenueCode::FREE_RECOVERIES) ||
                       postedCode == codeNumber(RevenueCode::FREE_RENT);
-  // The months of a year follow one another: each year's result is added to
-  // in a register, in the same order, and stored when the year changes.
+  // The months of a year follow one another: the posting is taken year by
+  // year, each year's result added to in a register, month after month.
   const std::span<float> results = R.years(postedCode);
-  float* result = nullptr;
-  float sum = 0.0f;
-  int sumYear = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const int year = yearOfMonth(firstMonth + static_cast<int>(i));
-    if (year != sumYear) {
-      if (result != nullptr) *result = sum;
-      sumYear = year;
-      result = year >= 1 && year <= ResultsBlock::kYears ? &results[static_cast<std::size_t>(year - 1)] : nullptr;
-      if (result != nullptr) sum = *result;
+  for (std::size_t i = 0; i < count;) {
+    const MonthIndex m = firstMonth + static_cast<int>(i);
+    const int year = yearOfMonth(m);
+    const std::size_t yearEnd =
+        std::min(count, i + static_cast<std::size_t>(monthsLeftInYear(m, pass.fiscal_offset)));
+    if (year < 1 || year > ResultsBlock::kYears) {
+      i = yearEnd;
+      continue;
     }
-    if (result != nullptr) sum += waived ? -amounts[i] : amounts[i];
+    float& result = results[static_cast<std::size_t>(year - 1)];
+    float sum = result;
+    if (waived) {
+      for (; i < yearEnd; ++i) sum += -amounts[i];
+    } else {
+      for (; i < yearEnd; ++i) sum += amounts[i];
+    }
+    result = sum;
   }
-  if (result != nullptr) *result = sum;
   if (postedCode == codeNumber(RevenueCode::PERCENTAGE_RENT)) {
     for (std::size_t i = 0; i < count; ++i) {
       const int seriesYear = seriesYearOfMonth(firstMonth + static_cast<int>(i));

@@ -47,12 +47,19 @@ inline constexpr int kLastTabledMonth = 2 * kLastAnalysisMonth;
 struct MonthTable {
   signed char year[kLastTabledMonth - kFirstTabledMonth + 1];
   signed char month[kLastTabledMonth - kFirstTabledMonth + 1];
+  // The months from n to the last tabled month of n's year, n included.
+  signed char left_in_year[kLastTabledMonth - kFirstTabledMonth + 1];
 };
 inline constexpr MonthTable kMonthTable = [] {
   MonthTable table{};
   for (int n = kFirstTabledMonth; n <= kLastTabledMonth; ++n) {
     table.year[n - kFirstTabledMonth] = static_cast<signed char>(computedYearOfMonth(n));
     table.month[n - kFirstTabledMonth] = static_cast<signed char>(((n - 1) % 12 + 12) % 12 + 1);
+  }
+  for (int n = kLastTabledMonth; n >= kFirstTabledMonth; --n) {
+    const int i = n - kFirstTabledMonth;
+    const bool sameYearNext = n < kLastTabledMonth && table.year[i + 1] == table.year[i];
+    table.left_in_year[i] = static_cast<signed char>(sameYearNext ? table.left_in_year[i + 1] + 1 : 1);
   }
   return table;
 }();
@@ -66,6 +73,16 @@ inline int yearOfMonth(MonthIndex m, int fiscalOffset) {
   if (n >= detail::kFirstTabledMonth && n <= detail::kLastTabledMonth) [[likely]]
     return detail::kMonthTable.year[n - detail::kFirstTabledMonth];
   return detail::computedYearOfMonth(n);
+}
+
+// The number of months from m on, m included, that share m's year under
+// yearOfMonth(m, fiscalOffset): at least 1, so that a loop over a span of
+// months can take it year by year.
+inline int monthsLeftInYear(MonthIndex m, int fiscalOffset) {
+  const int n = m + fiscalOffset;
+  if (n >= detail::kFirstTabledMonth && n <= detail::kLastTabledMonth) [[likely]]
+    return detail::kMonthTable.left_in_year[n - detail::kFirstTabledMonth];
+  return 1;
 }
 
 // The series year of month m, under which the 31-year background series
