@@ -261,24 +261,30 @@ void addToFeeAndVacancyBases(TenantComputation& tc, const Posting& posting) {
   // Free rent and free recoveries carry the waived amounts, which come off the bases.
   const bool waived =
       posting.code == codeNumber(RevenueCode::FREE_RECOVERIES) || posting.code == codeNumber(RevenueCode::FREE_RENT);
-  for (MonthIndex m = posting.first; m <= posting.last; ++m) {
-    const float amount = waived ? -posting.amount(m) : posting.amount(m);
-    if (amount == 0.0f) continue;
+  const bool seriesFee = fee && seriesBase;
+  const bool factorFee = fee && settings->fee_kind == FeeKind::FACTORS;
+  // Taken series year by series year: the vacancy percentage and the pool's
+  // year stay the same through each.
+  for (MonthIndex m = posting.first; m <= posting.last;) {
+    const MonthIndex yearEnd = std::min(posting.last, m + monthsLeftInYear(m, 0) - 1);
     const int seriesYear = std::clamp(seriesYearOfMonth(m), 1, kAnalysisYearCount);
     const float vacancyPercent = settings->vacancy[yearSlot(seriesYear)];
-    if (fee && seriesBase) tc.fee_base(m) += amount;
-    if (fee && settings->fee_kind == FeeKind::FACTORS) {
-      if (vacancy) {
-        tc.fee(m) += amount * (1.0f - vacancyPercent / 100.0f) * factor;
-        tc.fee_on_vacancy[yearSlot(seriesYear)] += amount * vacancyPercent * factor / 100.0f;
-      } else {
-        tc.fee(m) += amount * factor;
+    const int poolYear = seriesYear + settings->pool_offset;
+    const bool poolsThisYear = pooled && poolYear <= kAnalysisYearCount;
+    for (; m <= yearEnd; ++m) {
+      const float amount = waived ? -posting.amount(m) : posting.amount(m);
+      if (amount == 0.0f) continue;
+      if (seriesFee) tc.fee_base(m) += amount;
+      if (factorFee) {
+        if (vacancy) {
+          tc.fee(m) += amount * (1.0f - vacancyPercent / 100.0f) * factor;
+          tc.fee_on_vacancy[yearSlot(seriesYear)] += amount * vacancyPercent * factor / 100.0f;
+        } else {
+          tc.fee(m) += amount * factor;
+        }
       }
-    }
-    if (vacancy) tc.vacancy_base(m) += amount;
-    if (pooled) {
-      const int poolYear = seriesYear + settings->pool_offset;
-      if (poolYear <= kAnalysisYearCount) tc.pool_contributions[yearSlot(poolYear)] += amount;
+      if (vacancy) tc.vacancy_base(m) += amount;
+      if (poolsThisYear) tc.pool_contributions[yearSlot(poolYear)] += amount;
     }
   }
 }
