@@ -78,8 +78,8 @@ class TermSales {
   }
 
   void compute() {
-    for (MonthIndex m = b_; m <= y_; ++m)
-      for (int c = 0; c < sales_column::kColumns; ++c) T_(m, c) = 0.0f;
+    if (y_ >= b_)
+      for (int c = 0; c < sales_column::kColumns; ++c) std::ranges::fill(T_.column(c).months(b_, y_), 0.0f);
     tc_.term_sales.clear();
 
     std::optional<float> newLevel;
@@ -177,8 +177,10 @@ class TermSales {
   // From the month after the term start to Y, each month adds the month
   // before, except in January.
   void toYearToDate(int column) {
-    for (MonthIndex m = b_ + 1; m <= y_; ++m)
-      if (monthOfYear(m) != 1) T_(m, column) += T_(m - 1, column);
+    if (y_ <= b_) return;
+    const std::span<float> months = T_.column(column).months(b_, y_);
+    for (std::size_t i = 1; i < months.size(); ++i)
+      if (monthOfYear(b_ + static_cast<int>(i)) != 1) months[i] += months[i - 1];
   }
 
   // ---------------------------------------------------------- renewals

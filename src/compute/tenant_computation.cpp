@@ -34,6 +34,12 @@ std::span<const float> MonthlyAmounts::months(MonthIndex first, MonthIndex last)
                                                  static_cast<std::size_t>(last - first + 1));
 }
 
+std::span<float> MonthlyAmounts::months(MonthIndex first, MonthIndex last) {
+  checkedIndex(first, 1, kMonthSlots, "month");
+  checkedIndex(last, first - 1, kMonthSlots, "month");
+  return std::span<float>(values_).subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+}
+
 void SalesTable::clear() {
   for (auto& c : columns_) c.clear();
 }

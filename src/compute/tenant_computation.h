@@ -71,6 +71,7 @@ class MonthlyAmounts {
   }
   // Months first..last (both within 1..373, first <= last + 1).
   std::span<const float> months(MonthIndex first, MonthIndex last) const;
+  std::span<float> months(MonthIndex first, MonthIndex last);
   // Months 1..373 in order (element 0 is month 1).
   std::span<const float> all() const { return std::span<const float>(values_).subspan(1); }
   // All bits zero is +0.0f: the array is cleared as bytes, by the library's
