@@ -1,11 +1,17 @@
 #include "shared/resident_store.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/dos_error.h"
 #include "shared/codec.h"
 
 namespace lr {
+
+namespace {
+// Room for a tenant record, the longest record read record by record.
+constexpr std::size_t kLoadBufferBytes = 8192;
+}  // namespace
 
 std::size_t ResidentStore::index(int offset, int length) const {
   const long long last = static_cast<long long>(offset) + length - 1;
@@ -82,12 +88,23 @@ void ResidentStore::loadRecord(OpenFile& file, int recordNumber, int recordLengt
   auto target = bytes(offset, recordLength);
   if (recordNumber < 0) throw DosError(dos::kBadRecordNumber, "record " + std::to_string(recordNumber));
   const std::uint64_t at = static_cast<std::uint64_t>(recordNumber) * static_cast<std::uint64_t>(recordLength);
-  Bytes record;
-  if (at + static_cast<std::uint64_t>(recordLength) <= file.length()) record = file.readAt(at, target.size());
-  if (record.size() != target.size()) {
+  // The record is read into a buffer left unfilled (a record of the usual
+  // sizes on the stack) and copied into the store only when read whole.
+  std::array<std::uint8_t, kLoadBufferBytes> onStack;
+  Bytes large;
+  std::span<std::uint8_t> buffer;
+  if (target.size() <= onStack.size()) {
+    buffer = std::span<std::uint8_t>(onStack).first(target.size());
+  } else {
+    large.resize(target.size());
+    buffer = large;
+  }
+  std::size_t read = 0;
+  if (at + static_cast<std::uint64_t>(recordLength) <= file.length()) read = file.readAt(at, buffer);
+  if (read != target.size()) {
     throw DosError(dos::kInputPastEnd, file.name() + " record " + std::to_string(recordNumber));
   }
-  std::copy(record.begin(), record.end(), target.begin());
+  std::copy(buffer.begin(), buffer.end(), target.begin());
 }
 
 void ResidentStore::saveRecord(OpenFile& file, int recordNumber, int recordLength, int offset) const {
