@@ -168,6 +168,28 @@ TEST_F(Backup, ScreensOfTheBackup) {
   EXPECT_EQ(m.filesOn('C'), original);
 }
 
+// A data drive with more free bytes than the erase offer's eight places
+// hold shows the largest figure they hold, never an overflowing "%" figure.
+TEST_F(Backup, TheEraseOfferOfALargeDriveShowsTheLargestFigure) {
+  m.drives.setFreeSpace('C', 500'000'000);
+  DisketteBox box(m.drives, kSplitTenantsCapacity);
+  std::string offer;
+  box.serve(m);
+  const auto serve = m.keyboard.atWait;
+  m.keyboard.atWait = [&] {
+    serve();
+    const std::string text = m.screenText();
+    if (text.find("Erase Backed-Up Data Files") != std::string::npos && offer.empty()) offer = text;
+  };
+  m.type(kBackupToA + kDiskette + kDiskette + kEraseNo);
+  EXPECT_EQ(m.runProgram("LRBACK01"), "LRMENU10");
+  EXPECT_NE(offer.find("NOTE:  There are 99999999 bytes of free space on data drive C:. If the"), std::string::npos)
+      << offer;
+  EXPECT_NE(offer.find("backed-up data files are erased, there will be approximately 99999999\n"), std::string::npos)
+      << offer;
+  EXPECT_EQ(offer.find('%'), std::string::npos) << offer;
+}
+
 struct FileLineCase {
   project_copy::ProjectFile file;
   std::string name;

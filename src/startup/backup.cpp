@@ -2,6 +2,7 @@
 // files need, record by record, with a status file on each diskette that
 // tells which records it holds; then offers to erase the project's files
 // from the data drive.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ const std::string kMainMenu = "LRMENU10";
 // the old one before it is renamed over it, and the last block of a file
 // being copied may be filled only in part.
 constexpr std::int64_t kDisketteReserve = 8192;
+
+// The largest byte count the erase offer's eight places show.
+constexpr std::uint64_t kLargestShownBytes = 99'999'999;
 
 // Places shown with an error: the step of the backup where it arose.
 enum Place {
@@ -281,10 +285,13 @@ class Backup {
       const std::uint64_t free = freeBytes(drives_, state_.dataDriveLetter());
       std::uint64_t freed = free + background_file::kFileBytes;
       for (const RecordFileKind kind : backup_status::kRecordFileOrder) freed += fileBytes(kind);
+      // The two figures have eight places; a larger drive shows the largest
+      // figure they hold rather than an overflowing number.
+      const auto shown = [](std::uint64_t bytes) { return static_cast<double>(std::min(bytes, kLargestShownBytes)); };
       screen_.printAt(7, 3, formatTemplate("NOTE:  There are ######## bytes of free space on data drive \\\\. If the",
-                                           static_cast<double>(free), state_.data_drive));
+                                           shown(free), state_.data_drive));
       screen_.printAt(8, 3, formatTemplate("backed-up data files are erased, there will be approximately ########",
-                                           static_cast<double>(freed)));
+                                           shown(freed)));
       screen_.printAt(9, 3, "bytes of free space on data drive " + state_.data_drive + ".");
       screen_.printAt(13, 12, "Erase Backed-Up Data Files [ ] Yes");
       screen_.printAt(14, 12, "                           [ ] No");
