@@ -209,6 +209,14 @@ TEST(AverageOccupancyReport, StoresTheAveragesAndHandsOverToTheConformation) {
   EXPECT_NE(report.find("AVERAGE OCCUPANCY REPORT"), std::string::npos);
 }
 
+TEST(AverageOccupancyReport, TheMeasuresConfirmationHasItsBoxInstruction) {
+  OccupancyProject p;
+  p.m.type("{ENTER}{ENTER}{F10}");
+  p.m.runProgram("LRRPTSF1");
+  EXPECT_EQ(p.m.row(19, 31), "All Correct [ ] Yes");
+  EXPECT_NE(p.m.row(25).find("For selection, position cursor in desired box with"), std::string::npos);
+}
+
 TEST(AverageOccupancyReport, WithoutAMeasureToFillItReturnsToTheMenu) {
   OccupancyProject p;
   p.m.session.state.area_measure_count() = 1;
