@@ -117,7 +117,6 @@ class PeriodScreen {
       range.months = askTerm(header_.months - range.first + 1);
       range.total_month = askTotalMonth();
       screen_.clearRow(23);
-      screen_.clearRow(25);
       report_.instructionLine();
       if (report_.confirm(ConfirmQuestion{18, 27, "All Correct"})) return range;
     }

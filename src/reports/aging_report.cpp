@@ -76,7 +76,6 @@ AgingChoice askQuestions(ReportFramework& report) {
         choice.year = report_screens::askNumber(report, 8, 43, 3, firstYear, std::max(firstYear, lastYear - 1));
         if (choice.year != firstYear || choice.month >= state.start_month()) break;
       }
-      screen.clearRow(25);
       report.instructionLine();
       screen.printAt(10, 21, "Include as Effective Rent:");
       choice.cpi = report_screens::twoBoxes(report, 12, 21, "CPI Adjustments ? [ ] Yes",

@@ -82,8 +82,7 @@ void askMeasures(ReportFramework& report, OccupancyChoice& choice) {
       choice.occupied = picked >= 1 ? numbers[static_cast<std::size_t>(picked - 1)] : 0;
       screen.printAt(13, 50, choice.occupied == 0 ? "(None)" : others[static_cast<std::size_t>(picked - 1)]);
     }
-    // The reference lists leave row 25 to the confirmation's box instruction.
-    screen.clearRow(25);
+    // The confirmation after the reference lists has its box instruction.
     report.instructionLine();
     if (report.confirm(ConfirmQuestion{19, 31, "All Correct"})) return;
   }

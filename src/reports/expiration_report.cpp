@@ -90,7 +90,6 @@ void askTenants(ReportFramework& report, ExpirationChoice& choice) {
     choice.grouped = !report_screens::twoBoxes(report, 6, 31, "Tenants [ ] All", "        [ ] Group", 40);
     if (choice.grouped) {
       choice.group = selectGroup(report, layout);
-      session.screen().clearRow(25);
       report.instructionLine();
     }
     if (report.confirm(ConfirmQuestion{18, 27, "All Correct"})) return;

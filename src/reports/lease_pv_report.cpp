@@ -118,7 +118,6 @@ void askTenants(ReportFramework& report, PvChoice& choice) {
       screen.printAt(row, column, "   ");
       break;
     }
-    screen.clearRow(25);
     report.instructionLine();
     const int row2 = boxSelect(session, 4, 5, 75, 4);
     const int sign = row2 == 4 ? 1 : -1;
@@ -137,7 +136,6 @@ PvChoice askQuestions(ReportFramework& report) {
     report.screenHeader();
     report.instructionLine();
     askTenants(report, choice);
-    screen.clearRow(25);
     report.instructionLine();
     screen.printAt(8, 6, "From whose [ ] Lessor   Include  [ ] Yes    Include  [ ] Yes");
     screen.printAt(9, 6, "Viewpoint? [ ] Lessee   Options? [ ] No    Renewals? [ ] No");

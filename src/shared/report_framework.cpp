@@ -134,6 +134,8 @@ void ReportFramework::screenHeader() {
 
 void ReportFramework::instructionLine() {
   const InstructionLine& instruction = settings_.instruction;
+  // Nothing of an earlier prompt stays beside the instruction.
+  session_.screen().clearRow(25);
   if (instruction.text.empty()) {
     promptLine(session_, instruction.column);
   } else {

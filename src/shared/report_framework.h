@@ -264,7 +264,7 @@ class ReportFramework {
   // --- question screens
   // ScreenHeader with the report's title.
   void screenHeader();
-  // The box instruction line and the F10 line.
+  // The box instruction line (row 25 cleared first) and the F10 line.
   void instructionLine();
   // A Yes/No question (the cursor starts on Yes); true for Yes.
   bool confirm(const ConfirmQuestion& question);
