@@ -1,0 +1,48 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A fixed set of threads that run the tasks handed to them, in the order
+// they were handed. A pool of no threads runs each task at once, inside
+// submit, so that a program has one code path whether it works in parallel
+// or not. Work that must happen in order (files, the screen, totals) stays
+// with the thread that hands the tasks out; tasks compute into what they own.
+namespace lr {
+
+class WorkerPool {
+ public:
+  explicit WorkerPool(int threads);
+  // Tasks not yet begun are dropped; the running ones are waited for.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // The future is ready when the task has run, holding what it threw; a
+  // dropped task's future holds std::future_error (broken promise).
+  std::future<void> submit(std::function<void()> task);
+  // Drops the tasks not yet begun.
+  void dropQueued();
+  int threads() const { return static_cast<int>(threads_.size()); }
+
+  // Threads worth starting for work that keeps each of them busy: one fewer
+  // than the machine's processors (the handing thread is busy too), at most
+  // eight; none on a machine of one processor.
+  static int threadsForMachine();
+
+ private:
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::packaged_task<void()>> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace lr

@@ -1,0 +1,60 @@
+#include "platform/worker_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+namespace lr {
+namespace {
+
+TEST(WorkerPool, RunsEveryTaskWithAnyNumberOfThreads) {
+  for (int threads : {0, 1, 4}) {
+    WorkerPool pool(threads);
+    std::vector<int> results(100, 0);
+    std::vector<std::future<void>> done;
+    for (int i = 0; i < 100; ++i) done.push_back(pool.submit([&results, i] { results[static_cast<std::size_t>(i)] = i * i; }));
+    for (auto& d : done) d.get();
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(results[static_cast<std::size_t>(i)], i * i) << threads << " threads";
+  }
+}
+
+TEST(WorkerPool, WithoutThreadsATaskRunsInsideSubmit) {
+  WorkerPool pool(0);
+  bool ran = false;
+  std::future<void> done = pool.submit([&ran] { ran = true; });
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+}
+
+TEST(WorkerPool, WhatATaskThrowsReachesTheOneWhoWaits) {
+  for (int threads : {0, 2}) {
+    WorkerPool pool(threads);
+    std::future<void> done = pool.submit([] { throw std::runtime_error("disk"); });
+    EXPECT_THROW(done.get(), std::runtime_error);
+  }
+}
+
+TEST(WorkerPool, DroppedTasksNeverRunAndTheirFuturesSaySo) {
+  WorkerPool pool(1);
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::promise<void> begun;
+  std::future<void> first = pool.submit([gate, &begun] {
+    begun.set_value();
+    gate.wait();
+  });
+  begun.get_future().wait();
+  std::atomic<int> ran{0};
+  std::vector<std::future<void>> queued;
+  for (int i = 0; i < 5; ++i) queued.push_back(pool.submit([&ran] { ++ran; }));
+  pool.dropQueued();
+  release.set_value();
+  first.get();
+  for (auto& q : queued) EXPECT_THROW(q.get(), std::future_error);
+  EXPECT_EQ(ran.load(), 0);
+}
+
+}  // namespace
+}  // namespace lr
