@@ -1,6 +1,9 @@
 // LRCOMP: the computation engine: one pass over all tenants and their option chains, then LRCOMP2.
 #include <algorithm>
+#include <any>
 #include <cmath>
+#include <deque>
+#include <future>
 #include <exception>
 #include <map>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "compute/tenant_computation.h"
 #include "compute/transfer_status_file.h"
 #include "platform/dos_error.h"
+#include "platform/worker_pool.h"
 #include "shared/program_registry.h"
 #include "shared/screen_conventions.h"
 #include "shared/text_format.h"
@@ -49,10 +53,15 @@ RecordDecision decideRecord(const RecordConditions& record) {
 namespace {
 
 LeaseComputation leaseComputation = nullptr;
+int threadsSetting = -1;
+
+int computationThreads() { return threadsSetting >= 0 ? threadsSetting : WorkerPool::threadsForMachine(); }
 
 }  // namespace
 
 void setLeaseComputation(LeaseComputation computation) { leaseComputation = computation; }
+
+void setComputationThreads(int threads) { threadsSetting = threads; }
 
 void showComputationNotBegun(Session& session, const DosError& error) {
   Screen& screen = session.screen();
@@ -98,8 +107,7 @@ class ComputationEngine {
         screen_(session.screen()),
         tenantFile_(TenantFile::ofProject(session)),
         pass_(std::make_unique<ComputationPass>(session)),
-        tenant_(std::make_unique<TenantState>()),
-        tc_(std::make_unique<TenantComputation>(*pass_, *tenant_)) {}
+        pool_(computationThreads()) {}
 
   std::string run() {
     try {
@@ -116,7 +124,7 @@ class ComputationEngine {
       while (session_.keyboard().pollKey()) {
       }
       if (stopRequested_) return abandonPass();
-      computeTenant(t);
+      writeNextTenant(tenants);
     }
     session_.keyboard().clearTrap();
     return endPass();
@@ -132,6 +140,8 @@ class ComputationEngine {
     pass.horizon = std::min<int>((state_.analysis_years() + 1) * 12 - pass.fiscal_offset, kLastAnalysisMonth);
     pass.profile = SalesProfile::fromStore(session_.store);
     pass.series = SeriesReferenceTable::of(state_);
+    // The workers only read the series, so all are fetched before they start.
+    pass.series.keepAll(session_.store);
     pass.lease_present_value = state_.caller_code() == mode::LEASE_PV_FILE;
     pass.generate_transfer_files = state_.generate_transfer_files() != 0;
     beginFeeAndVacancyPass(pass);
@@ -199,6 +209,7 @@ class ComputationEngine {
 
   // F10: the pass is abandoned where it stands.
   std::string abandonPass() {
+    stopWorkers();
     session_.keyboard().clearTrap();
     closeFiles();
     screen_.clear();
@@ -255,65 +266,175 @@ class ComputationEngine {
   }
 
   // ------------------------------------------------------------ a tenant
-
-  void computeTenant(int t) {
-    const int first = state_.tenant_order[static_cast<std::size_t>(t)];
-    if (first < 1 || first > recordCount_) {
-      // No record of the file: the tenant is listed among those not computed.
-      reportError(t, 0, dos::kBadRecordNumber, step::kReading, ComputationPlace{});
-      return;
-    }
-
-    TenantState& tenant = *tenant_;
-    tenant.clear();
-    tenant.tenant_number = t;
-
-    std::map<int, TenantRecord> records;
-    OptionChain chain;
-    try {
-      chain = walkOptionChain(first, recordCount_, [&](int record) {
-        TenantRecord read = tenantFile_.read(record);
-        const ChainLink link{read.status(), read.nextOption()};
-        records.emplace(record, std::move(read));
-        return link;
-      });
-      if (!records.at(first).hasStatus(TenantRecordStatus::BASE_LEASE_RECORD))
-        throw DosError(kSubscriptError, "tenant order names no base record");
-    } catch (const std::exception& error) {
-      reportError(t, 0, errorNumberOf(error), step::kReading, ComputationPlace{});
-      return;
-    }
-
-    bool anySucceeded = false;
-    for (std::size_t i = 0; i < chain.records.size(); ++i) {
-      const int record = chain.records[i];
-      const bool hasNextOption = i + 1 < chain.records.size();
-      const RecordOutcome outcome = computeRecord(t, record, records.at(record), hasNextOption);
-      if (outcome == RecordOutcome::SKIP_TENANT) return;
-      if (outcome == RecordOutcome::COMPUTED) anySucceeded = true;
-    }
-    if (anySucceeded && pass_->writes_market_rent) writeMarketRentLine(t);
-  }
+  //
+  // A tenant is read (its option chain) by the pass's own thread, computed
+  // by a worker into what it owns, and written back by the pass's thread in
+  // tenant order: the tenant file, the monthly files, the store's arrays,
+  // the totals and the screen see the tenants one after the other, as if
+  // each were computed at its turn.
 
   enum class RecordOutcome { COMPUTED, NOT_COMPUTED, FAILED, SKIP_TENANT };
 
-  RecordOutcome computeRecord(int t, int recordNumber, const TenantRecord& record, bool hasNextOption) {
-    TenantComputation& tc = *tc_;
-    TenantState& tenant = *tenant_;
+  // A record of a tenant's option chain as computed, waiting for its turn.
+  struct ComputedRecord {
+    int record_number = 0;
+    int option_number = 0;
+    RecordOutcome outcome = RecordOutcome::FAILED;
+    // The lease was computed, so "Tenant ... begun" shows.
+    bool begun = false;
+    // FAILED: what the error report shows.
+    int error = 0;
+    int error_step = 0;
+    ComputationPlace error_place;
+    // COMPUTED and NOT_COMPUTED: the record's computation.
+    std::unique_ptr<TenantComputation> tc;
+    // COMPUTED: the record with its results, to be written back (not in a
+    // lease present value run), and the tenant as it was before the record,
+    // taken back when the record cannot be written.
+    TenantRecord written;
+    MonthlyAmounts market_rent_before;
+    std::any carry_over_before;
+    bool base_computed_before = false;
+    bool any_computed_before = false;
+  };
+
+  // A tenant: its chain as read and its records as computed.
+  struct TenantWork {
+    int tenant = 0;
+    // The chain could not be read: the error and nothing else.
+    bool read_failed = false;
+    int read_error = 0;
+    // A record of the chain is also in an earlier tenant's chain (a damaged
+    // file): the tenant is read and computed again at its turn, after the
+    // earlier tenant has written that record back.
+    bool at_its_turn = false;
+    OptionChain chain;
+    std::map<int, TenantRecord> records;
+    std::unique_ptr<TenantState> state = std::make_unique<TenantState>();
+    std::vector<ComputedRecord> computed;
+  };
+
+  struct Pending {
+    std::unique_ptr<TenantWork> work;
+    std::future<void> done;
+  };
+
+  // The tenants read and handed to the workers ahead of the one being
+  // written back, at most `window` of them; topped up when half are taken,
+  // so that the workers are woken once for several tenants.
+  void readAhead(int tenants) {
+    const std::size_t window = static_cast<std::size_t>(pool_.threads()) * 2 + 1;
+    if (ahead_.size() > window / 2) return;
+    std::vector<std::function<void()>> tasks;
+    std::vector<Pending*> handed;
+    while (nextToRead_ <= tenants && ahead_.size() < window) {
+      ahead_.push_back(Pending{readTenant(nextToRead_++), {}});
+      TenantWork* work = ahead_.back().work.get();
+      if (work->read_failed || work->at_its_turn) continue;
+      tasks.emplace_back([this, work] { computeTenant(*work); });
+      handed.push_back(&ahead_.back());
+    }
+    std::vector<std::future<void>> done = pool_.submitAll(std::move(tasks));
+    for (std::size_t i = 0; i < handed.size(); ++i) handed[i]->done = std::move(done[i]);
+  }
+
+  // Waits for the workers to finish what they began; drops the rest.
+  void stopWorkers() {
+    pool_.dropQueued();
+    for (Pending& pending : ahead_)
+      if (pending.done.valid()) pending.done.wait();
+    ahead_.clear();
+  }
+
+  void writeNextTenant(int tenants) {
+    readAhead(tenants);
+    Pending pending = std::move(ahead_.front());
+    ahead_.pop_front();
+    TenantWork& work = *pending.work;
+    if (pending.done.valid()) pending.done.get();
+    if (work.at_its_turn) {
+      work = std::move(*readTenant(work.tenant, false));
+      if (!work.read_failed) computeTenant(work);
+    }
+    writeTenant(work);
+  }
+
+  std::unique_ptr<TenantWork> readTenant(int t, bool claim = true) {
+    auto work = std::make_unique<TenantWork>();
+    work->tenant = t;
+    const int first = state_.tenant_order[static_cast<std::size_t>(t)];
+    if (first < 1 || first > recordCount_) {
+      // No record of the file: the tenant is listed among those not computed.
+      work->read_failed = true;
+      work->read_error = dos::kBadRecordNumber;
+      return work;
+    }
+    try {
+      work->chain = walkOptionChain(first, recordCount_, [&](int record) {
+        TenantRecord read = tenantFile_.read(record);
+        const ChainLink link{read.status(), read.nextOption()};
+        work->records.emplace(record, std::move(read));
+        return link;
+      });
+      if (!work->records.at(first).hasStatus(TenantRecordStatus::BASE_LEASE_RECORD))
+        throw DosError(kSubscriptError, "tenant order names no base record");
+    } catch (const std::exception& error) {
+      work->read_failed = true;
+      work->read_error = errorNumberOf(error);
+      return work;
+    }
+    if (claim) {
+      if (claimed_.size() < static_cast<std::size_t>(recordCount_) + 1)
+        claimed_.resize(static_cast<std::size_t>(recordCount_) + 1);
+      for (const int record : work->chain.records) {
+        if (claimed_[static_cast<std::size_t>(record)]) work->at_its_turn = true;
+        claimed_[static_cast<std::size_t>(record)] = true;
+      }
+    }
+    return work;
+  }
+
+  // On a worker: every record of the chain computed, as if each earlier one
+  // were written back.
+  void computeTenant(TenantWork& work) {
+    TenantState& tenant = *work.state;
+    tenant.clear();
+    tenant.tenant_number = work.tenant;
+    work.computed.clear();
+    for (std::size_t i = 0; i < work.chain.records.size(); ++i) {
+      work.computed.push_back(computeRecord(work, i));
+      if (work.computed.back().outcome == RecordOutcome::SKIP_TENANT) return;
+    }
+  }
+
+  ComputedRecord computeRecord(TenantWork& work, std::size_t index) {
+    ComputedRecord done;
+    done.record_number = work.chain.records[index];
+    const TenantRecord& record = work.records.at(done.record_number);
+    TenantState& tenant = *work.state;
+    done.tc = std::make_unique<TenantComputation>(*pass_, tenant);
+    TenantComputation& tc = *done.tc;
     tc.resetForRecord();
     tc.record = record;
-    tc.record_number = recordNumber;
-    tc.has_next_option = hasNextOption;
+    tc.record_number = done.record_number;
+    tc.has_next_option = index + 1 < work.chain.records.size();
     tc.place.step = step::kReading;
+    auto fail = [&done](const std::exception& error, int programStep, const ComputationPlace& place) {
+      done.outcome = RecordOutcome::FAILED;
+      done.error = errorNumberOf(error);
+      done.error_step = programStep;
+      done.error_place = place;
+      done.tc.reset();
+      return std::move(done);
+    };
     const bool option = tc.isOptionRecord();
-    int optionNumber = 0;
     try {
-      optionNumber = option ? checkedIndex(record.optionNumber(), 1, kMaxChainRecords - 1, "option number") : 0;
+      done.option_number = option ? checkedIndex(record.optionNumber(), 1, kMaxChainRecords - 1, "option number") : 0;
     } catch (const std::exception& error) {
-      reportError(t, record.optionNumber(), errorNumberOf(error), step::kReading, tc.place);
-      return RecordOutcome::FAILED;
+      done.option_number = record.optionNumber();
+      return fail(error, step::kReading, tc.place);
     }
-    tc.record_term = option ? LeaseTermId::optionTerm(optionNumber) : LeaseTermId::baseTerm();
+    tc.record_term = option ? LeaseTermId::optionTerm(done.option_number) : LeaseTermId::baseTerm();
     tc.term = tc.record_term;
     tc.stored_results = ResultsBlock::ofRecord(record);
     if (!option) {
@@ -324,33 +445,37 @@ class ComputationEngine {
 
     switch (decide(tc, option)) {
       case RecordDecision::SKIP_TENANT:
-        return RecordOutcome::SKIP_TENANT;
+        done.outcome = RecordOutcome::SKIP_TENANT;
+        done.tc.reset();
+        return done;
       case RecordDecision::KEEP_STORED:
-        try {
-          addUncomputedRecord(tc);
-        } catch (const std::exception& error) {
-          reportError(t, optionNumber, errorNumberOf(error), tc.place.step, tc.place);
-          return RecordOutcome::FAILED;
-        }
-        return RecordOutcome::NOT_COMPUTED;
+        done.outcome = RecordOutcome::NOT_COMPUTED;
+        return done;
       case RecordDecision::COMPUTE:
         break;
     }
 
     // What a failed record must not leave behind in the tenant's state.
-    const MonthlyAmounts marketRentBefore = tenant.market_rent;
-    const std::any carryOverBefore = tenant.lease_carry_over;
+    done.market_rent_before = tenant.market_rent;
+    done.carry_over_before = tenant.lease_carry_over;
+    done.base_computed_before = tenant.base_computed;
+    done.any_computed_before = tenant.any_computed;
+    done.begun = true;
     try {
-      computeAndWrite(t, recordNumber, optionNumber);
+      computeResults(tc);
+      if (!pass_->lease_present_value) {
+        tc.place.step = step::kWriteBack;
+        prepareWriteBack(done);
+      }
     } catch (const std::exception& error) {
-      tenant.market_rent = marketRentBefore;
-      tenant.lease_carry_over = carryOverBefore;
-      reportError(t, optionNumber, errorNumberOf(error), tc.place.step, tc.place);
-      return RecordOutcome::FAILED;
+      tenant.market_rent = done.market_rent_before;
+      tenant.lease_carry_over = done.carry_over_before;
+      return fail(error, tc.place.step, tc.place);
     }
     if (!option) tenant.base_computed = true;
     tenant.any_computed = true;
-    return RecordOutcome::COMPUTED;
+    done.outcome = RecordOutcome::COMPUTED;
+    return done;
   }
 
   RecordDecision decide(const TenantComputation& tc, bool option) const {
@@ -361,7 +486,7 @@ class ComputationEngine {
     conditions.option_record = option;
     conditions.lease_present_value_flag = tc.record.leaseInt(lease_int::kLeasePresentValue);
     conditions.changed_flag = tc.record.leaseInt(lease_int::kChanged);
-    conditions.base_computed = tenant_->base_computed;
+    conditions.base_computed = tc.tenant.base_computed;
     // Majors count only in the first pass of a CAM pool.
     if (conditions.pass.computation_pass == 0 && pass_->cam_pool_defined && !pass_->fee_passed_through &&
         !pass_->lease_present_value)
@@ -369,16 +494,8 @@ class ComputationEngine {
     return decideRecord(conditions);
   }
 
-  void computeAndWrite(int t, int recordNumber, int optionNumber) {
-    TenantComputation& tc = *tc_;
+  void computeResults(TenantComputation& tc) const {
     const ComputationPass& pass = *pass_;
-
-    screen_.printAt(5, 1,
-                    optionNumber == 0 ? formatTemplate("Tenant _#### begun              ", t)
-                                      : formatTemplate("Tenant _#### option _##          ", t, optionNumber));
-    const DateTime started = session_.clock().now();
-    showTime(started);
-
     tc.R.clear();
     tc.place.step = step::kLease;
     if (leaseComputation != nullptr) {
@@ -388,7 +505,7 @@ class ComputationEngine {
     }
     tc.endRecovery();
     tc.place.renewal = 0;
-    for (float rent : tenant_->market_rent.all()) checkedFinite(rent, "market rent");
+    for (float rent : tc.tenant.market_rent.all()) checkedFinite(rent, "market rent");
 
     if (!pass.lease_present_value) {
       tc.place.step = step::kFeeAndVacancy;
@@ -397,7 +514,102 @@ class ComputationEngine {
     tc.place.step = step::kRounding;
     tc.R.requireFinite();
     tc.R.roundToWholeAmounts();
+  }
 
+  void prepareWriteBack(ComputedRecord& done) const {
+    const TenantComputation& tc = *done.tc;
+    done.written = tc.record;
+    tc.R.writeTo(done.written);
+    if (tc.record.leaseInt(lease_int::kChanged) != 0) done.written.clearChanged();
+  }
+
+  // ------------------------------------------------------------ written back
+
+  void writeTenant(TenantWork& work) {
+    const int t = work.tenant;
+    if (work.read_failed) {
+      reportError(t, 0, work.read_error, step::kReading, ComputationPlace{});
+      return;
+    }
+    bool anySucceeded = false;
+    for (std::size_t i = 0; i < work.computed.size(); ++i) {
+      ComputedRecord& record = work.computed[i];
+      if (record.outcome == RecordOutcome::SKIP_TENANT) return;
+      const bool written = writeRecord(t, record);
+      if (written) anySucceeded = true;
+      if (record.outcome == RecordOutcome::COMPUTED && !written) {
+        // The records after it were computed as if it had been written: they
+        // are computed again from the tenant as it was before it, each written
+        // at once.
+        TenantState& tenant = *work.state;
+        tenant.market_rent = record.market_rent_before;
+        tenant.lease_carry_over = record.carry_over_before;
+        tenant.base_computed = record.base_computed_before;
+        tenant.any_computed = record.any_computed_before;
+        for (std::size_t next = i + 1; next < work.chain.records.size(); ++next) {
+          ComputedRecord again = computeRecord(work, next);
+          if (again.outcome == RecordOutcome::SKIP_TENANT) return;
+          const bool againWritten = writeRecord(t, again);
+          if (againWritten) anySucceeded = true;
+          if (again.outcome == RecordOutcome::COMPUTED && !againWritten) {
+            tenant.market_rent = again.market_rent_before;
+            tenant.lease_carry_over = again.carry_over_before;
+            tenant.base_computed = again.base_computed_before;
+            tenant.any_computed = again.any_computed_before;
+          }
+        }
+        break;
+      }
+    }
+    if (anySucceeded && pass_->writes_market_rent) writeMarketRentLine(t, *work.state);
+  }
+
+  // Whether a computed record was written back; failures are reported.
+  bool writeRecord(int t, ComputedRecord& record) {
+    const int optionNumber = record.option_number;
+    DateTime started{};
+    if (record.begun) {
+      started = session_.clock().now();
+      screen_.printAt(5, 1,
+                      optionNumber == 0 ? formatTemplate("Tenant _#### begun              ", t)
+                                        : formatTemplate("Tenant _#### option _##          ", t, optionNumber));
+      showTime(started);
+    }
+    switch (record.outcome) {
+      case RecordOutcome::FAILED:
+        reportError(t, optionNumber, record.error, record.error_step, record.error_place);
+        return false;
+      case RecordOutcome::SKIP_TENANT:
+        return false;
+      case RecordOutcome::NOT_COMPUTED:
+        try {
+          addUncomputedRecord(*record.tc);
+        } catch (const std::exception& error) {
+          reportError(t, optionNumber, errorNumberOf(error), record.tc->place.step, record.tc->place);
+        }
+        return false;
+      case RecordOutcome::COMPUTED:
+        break;
+    }
+    TenantComputation& tc = *record.tc;
+    try {
+      writeResults(tc, record.written);
+    } catch (const std::exception& error) {
+      reportError(t, optionNumber, errorNumberOf(error), tc.place.step, tc.place);
+      return false;
+    }
+    const DateTime ended = session_.clock().now();
+    showTime(ended);
+    screen_.printAt(6, 1,
+                    (optionNumber == 0 ? formatTemplate("Tenant _#### completion time: ", t)
+                                       : formatTemplate("Tenant _#### option _## completion time: ", t, optionNumber)) +
+                        formatTemplate("## seconds           ", elapsedSeconds(started, ended)));
+    record.tc.reset();
+    return true;
+  }
+
+  void writeResults(TenantComputation& tc, const TenantRecord& written) {
+    const ComputationPass& pass = *pass_;
     // The record's lines first (the write most likely to meet a full disk),
     // then the record itself; only a record written back counts in the
     // store's arrays and the project totals.
@@ -406,21 +618,11 @@ class ComputationEngine {
       monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
     if (!pass.lease_present_value) {
       tc.place.step = step::kWriteBack;
-      TenantRecord written = tc.record;
-      tc.R.writeTo(written);
-      if (tc.record.leaseInt(lease_int::kChanged) != 0) written.clearChanged();
-      tenantFile_.write(recordNumber, written);
+      tenantFile_.write(tc.record_number, written);
       tc.place.step = step::kTotals;
       commitFeeAndVacancy(tc);
       addToProjectTotals(tc);
     }
-
-    const DateTime ended = session_.clock().now();
-    showTime(ended);
-    screen_.printAt(6, 1,
-                    (optionNumber == 0 ? formatTemplate("Tenant _#### completion time: ", t)
-                                       : formatTemplate("Tenant _#### option _## completion time: ", t, optionNumber)) +
-                        formatTemplate("## seconds           ", elapsedSeconds(started, ended)));
   }
 
   static int elapsedSeconds(const DateTime& start, const DateTime& end) {
@@ -439,9 +641,8 @@ class ComputationEngine {
     return text.size() < 2 ? "0" + text : text;
   }
 
-  void writeMarketRentLine(int t) {
-    marketRentFile_->appendText(
-        marketRentLine(t, tenant_->market_rent.all(), state_.start_month(), state_.analysis_years()));
+  void writeMarketRentLine(int t, const TenantState& tenant) {
+    marketRentFile_->appendText(marketRentLine(t, tenant.market_rent.all(), state_.start_month(), state_.analysis_years()));
   }
 
   // ------------------------------------------------------------ errors
@@ -476,11 +677,15 @@ class ComputationEngine {
   std::unique_ptr<OpenFile> monthlyRevenueFile_;
   std::unique_ptr<OpenFile> marketRentFile_;
   std::unique_ptr<ComputationPass> pass_;
-  std::unique_ptr<TenantState> tenant_;
-  std::unique_ptr<TenantComputation> tc_;
   int recordCount_ = 0;
   bool stopRequested_ = false;
   std::vector<FailedRecord> failed_;
+  // The records of the chains read so far (by record number).
+  std::vector<bool> claimed_;
+  int nextToRead_ = 1;
+  std::deque<Pending> ahead_;
+  // Last, so that it is stopped first: its workers compute into ahead_.
+  WorkerPool pool_;
 };
 
 std::string runComputationEngine(Session& session) {

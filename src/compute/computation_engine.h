@@ -65,4 +65,10 @@ void showComputationNotBegun(Session& session, const DosError& error);
 using LeaseComputation = void (*)(TenantComputation&);
 void setLeaseComputation(LeaseComputation computation);
 
+// The worker threads that compute the tenants of a pass: -1 (the default)
+// as many as the machine offers (WorkerPool::threadsForMachine), 0 none (the
+// pass's own thread computes each tenant at its turn). The results are the
+// same whatever the number.
+void setComputationThreads(int threads);
+
 }  // namespace lr

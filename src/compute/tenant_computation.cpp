@@ -132,6 +132,11 @@ const Series31& SeriesReferenceTable::fetch(const ResidentStore& store, SeriesKi
   return series;
 }
 
+void SeriesReferenceTable::keepAll(const ResidentStore& store) const {
+  for (std::size_t kind = 0; kind < entries_.size(); ++kind)
+    for (int k = 1; k <= entries_[kind].count; ++k) (void)fetch(store, static_cast<SeriesKind>(kind), k);
+}
+
 // ------------------------------------------------------------ contexts
 
 ComputationPass::ComputationPass(Session& s) : session(s) {}

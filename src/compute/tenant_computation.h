@@ -188,6 +188,9 @@ class SeriesReferenceTable {
   // Each entry is read from the store once and kept: a table lives for one
   // pass, in which the background series stay as they are.
   const Series31& fetch(const ResidentStore& store, SeriesKind kind, int k) const;
+  // Every entry fetched, so that fetch only reads what is kept (and may be
+  // called from several threads at once).
+  void keepAll(const ResidentStore& store) const;
 
  private:
   std::array<Entry, 8> entries_{};

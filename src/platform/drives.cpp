@@ -299,6 +299,11 @@ std::unique_ptr<OpenFile> HostDrives::open(std::string_view name, OpenMode mode)
     return std::make_unique<HostOpenFile>(std::string(name), state);
   }
   const int flags = mode == OpenMode::EXISTING ? 0 : mode == OpenMode::ALWAYS ? O_CREAT : O_CREAT | O_TRUNC;
+  // A fresh file replaces the old one rather than emptying it: a file system
+  // that sees a file emptied and written again flushes it to disk when it is
+  // closed, which a new file is spared. A file that may not be written is
+  // left for emptying it to give its error.
+  if (mode == OpenMode::FRESH && ::access(path.c_str(), W_OK) == 0) (void)::unlink(path.c_str());
   if (!state) {
     state = std::make_shared<OpenState>();
     open_[path.string()] = state;

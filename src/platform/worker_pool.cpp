@@ -34,6 +34,25 @@ std::future<void> WorkerPool::submit(std::function<void()> task) {
   return done;
 }
 
+std::vector<std::future<void>> WorkerPool::submitAll(std::vector<std::function<void()>> tasks) {
+  std::vector<std::future<void>> done;
+  done.reserve(tasks.size());
+  if (threads_.empty()) {
+    for (auto& task : tasks) done.push_back(submit(std::move(task)));
+    return done;
+  }
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& task : tasks) {
+      std::packaged_task<void()> packaged(std::move(task));
+      done.push_back(packaged.get_future());
+      queue_.push_back(std::move(packaged));
+    }
+  }
+  wake_.notify_all();
+  return done;
+}
+
 void WorkerPool::dropQueued() {
   std::deque<std::packaged_task<void()>> dropped;
   std::lock_guard lock(mutex_);

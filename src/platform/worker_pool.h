@@ -26,6 +26,8 @@ class WorkerPool {
   // The future is ready when the task has run, holding what it threw; a
   // dropped task's future holds std::future_error (broken promise).
   std::future<void> submit(std::function<void()> task);
+  // Several tasks handed over at once, with one wake-up of the threads.
+  std::vector<std::future<void>> submitAll(std::vector<std::function<void()>> tasks);
   // Drops the tasks not yet begun.
   void dropQueued();
   int threads() const { return static_cast<int>(threads_.size()); }
