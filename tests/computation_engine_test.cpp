@@ -50,18 +50,56 @@ class PollingKeyboard : public Keyboard {
   }
 };
 
+// Drives in memory on which the n-th write through an open file of one name
+// fails as a full disk.
+struct NthWriteFailingDrives : MemoryDrives {
+  using MemoryDrives::MemoryDrives;
+  std::string failingFile;
+  int failingWrite = 0;
+  int writes = 0;
+
+  std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) override {
+    return std::make_unique<CountedFile>(*this, MemoryDrives::open(name, mode));
+  }
+
+ private:
+  class CountedFile : public OpenFile {
+   public:
+    CountedFile(NthWriteFailingDrives& drives, std::unique_ptr<OpenFile> file)
+        : OpenFile(file->name()), drives_(drives), file_(std::move(file)) {}
+    std::uint64_t length() const override { return file_->length(); }
+    std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+      return file_->readAt(offset, into);
+    }
+    void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+      if (name() == drives_.failingFile && ++drives_.writes == drives_.failingWrite)
+        throw DosError(dos::kDiskFull, "write " + name());
+      file_->writeAt(offset, bytes);
+    }
+    void flush() override { file_->flush(); }
+    void close() override { file_->close(); }
+
+   private:
+    NthWriteFailingDrives& drives_;
+    std::unique_ptr<OpenFile> file_;
+  };
+};
+
 struct ComputationEngine : ::testing::Test {
   Screen screen;
   PollingKeyboard polling;
   ScriptKeyboard script;
   FixedClock clock;
-  MemoryDrives drives{&clock, "C"};
+  NthWriteFailingDrives drives{&clock, "C"};
   MemoryPrinter printer;
   std::optional<Platform> platform;
   std::optional<Session> session;
 
   ComputationEngine() { useKeyboard(script); }
-  ~ComputationEngine() override { setLeaseComputation(nullptr); }
+  ~ComputationEngine() override {
+    setLeaseComputation(nullptr);
+    setComputationThreads(-1);
+  }
 
   void useKeyboard(Keyboard& keyboard) {
     session.reset();
@@ -363,6 +401,119 @@ TEST_F(ComputationEngine, UnchangedRecordsKeepTheirResults) {
   EXPECT_EQ(file().read(2).result(1, 1), 12.0f);
 }
 
+// The tenants are computed ahead by worker threads but written back in
+// tenant order, each as if computed at its turn; whatever the number of
+// threads the pass does the same.
+const std::vector<int> kThreadCounts{0, 1, 4};
+
+TEST_F(ComputationEngine, ARecordThatCannotBeWrittenDecidesTheRecordsAfterIt) {
+  // Tenant 1: a changed base lease whose lines meet a full disk, then an
+  // unchanged option with stored results. As the base was not computed, the
+  // option keeps its stored results instead of being computed.
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    setComputationThreads(threads);
+    drives.failingFile = "C:AB12FLX.INP";
+    drives.failingWrite = 1;
+    drives.writes = 0;
+    state().pending_mode() = 5;
+    state().caller_code() = 5;
+    state().monthly_revenue_last_year() = 90;
+    state().recompute_flag() = 0;
+    state().computation_pass() = 0;
+    TenantRecord option = optionRecord(1, 1000.0f, 0);
+    option.clearChanged();
+    option.setResult(1, 1, 555.0f);
+    TenantRecord base = baseRecord(1, 100.0f, 0);
+    base.setNextOption(2);
+    writeProject({base, option, baseRecord(2, 20.0f, 0)}, {1, 3});
+    script.add("{ENTER}");
+    EXPECT_EQ(run(), "LRCOMP2");
+    EXPECT_EQ(row(8), "Tenant #  1 has raised error  61 at line  7000");
+    EXPECT_EQ(row(11), "   1");
+    EXPECT_TRUE(file().read(1).changedSinceComputation());
+    EXPECT_EQ(file().read(2).result(1, 1), 555.0f);
+    EXPECT_EQ(text("C:AB12FLX.INP"), "  2, 1, 0,  1,  1, 12" + repeated(", 20", 12) + "\r\n");
+    EXPECT_EQ(text("C:AB12FLX.MKT"), "  2" + repeated(", 20", 24) + "\r\n");
+    // Minimum rent of year 1: the option's stored 555 and tenant 2's 240.
+    EXPECT_EQ(session->store.get(store_map::element(store_map::kCashFlowLineSeries.record(4), 1)), 795.0f);
+  }
+}
+
+TEST_F(ComputationEngine, ARecordInTwoTenantsChainsIsReadAgainAtTheLatersTurn) {
+  // Tenants 2 and 3 both name record 2 (a damaged tenant order). Tenant 2
+  // computes it and writes it back unchanged; tenant 3 then finds it
+  // unchanged and counts its stored results, as a pass of one tenant after
+  // the other would.
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    setComputationThreads(threads);
+    state().pending_mode() = 5;
+    state().caller_code() = 5;
+    state().monthly_revenue_last_year() = 90;
+    state().recompute_flag() = 0;
+    state().computation_pass() = 0;
+    writeProject({baseRecord(1, 100.0f, 0), baseRecord(2, 10.0f, 0)}, {1, 2, 2});
+    EXPECT_EQ(run(), "LRCOMP2");
+    EXPECT_EQ(file().read(2).result(1, 1), 120.0f);
+    EXPECT_EQ(text("C:AB12FLX.INP"), "  1, 1, 0,  1,  1, 12" + repeated(", 100", 12) + "\r\n" +
+                                         "  2, 1, 0,  1,  1, 12" + repeated(", 10", 12) + "\r\n");
+    EXPECT_EQ(text("C:AB12FLX.MKT"),
+              "  1" + repeated(", 100", 24) + "\r\n" + "  2" + repeated(", 10", 24) + "\r\n");
+    // 1,200 + 120 + 120 again.
+    EXPECT_EQ(session->store.get(store_map::element(store_map::kCashFlowLineSeries.record(4), 1)), 1440.0f);
+  }
+}
+
+TEST_F(ComputationEngine, EveryNumberOfThreadsWritesTheSameFilesAndScreen) {
+  // Sixty tenants: option chains, damaged counts, a division by zero, an
+  // order outside the file, unchanged records, all with monthly files.
+  auto project = [&] {
+    std::vector<TenantRecord> records;
+    std::vector<int> order;
+    for (int t = 1; t <= 60; ++t) {
+      if (t % 5 == 0) {
+        records.push_back(optionRecord(1, static_cast<float>(t) * 3.0f, 0));
+        if (t % 10 == 0) records.back().clearChanged();
+        continue;
+      }
+      records.push_back(baseRecord(t, static_cast<float>(t) * 7.0f, t % 4));
+      if (t % 5 == 4) records.back().setNextOption(t + 1);
+      if (t == 13) records.back().setLeaseSingle(2, 1.0f);
+      if (t == 22) records.back().setLeaseInt(lease_int::kBaseRecoveryCount, 50);
+      if (t == 33) records.back().clearChanged();
+      order.push_back(t == 41 ? 999 : t);
+    }
+    writeProject(records, order);
+    state().pending_mode() = 5;
+    state().caller_code() = 5;
+    state().monthly_revenue_last_year() = 91;
+    state().recompute_flag() = 0;
+    state().computation_pass() = 0;
+  };
+  std::optional<std::vector<std::string>> first;
+  for (int threads : {0, 1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    setComputationThreads(threads);
+    project();
+    script.add("{ENTER}");
+    EXPECT_EQ(run(), "LRCOMP2");
+    std::vector<std::string> outcome{text("C:AB12FLX.INP"), text("C:AB12FLX.MKT"), text("C:AB12.LRT")};
+    for (int r = 1; r <= Screen::kRows; ++r) outcome.push_back(row(r));
+    for (int y = 1; y <= 3; ++y)
+      outcome.push_back(std::to_string(
+          session->store.get(store_map::element(store_map::kCashFlowLineSeries.record(6), y))));
+    if (!first) {
+      first = outcome;
+      // Records 13, 22 and 41 are tenants 11, 18 and 33 (every fifth record
+      // is an option, in no tenant's place).
+      EXPECT_EQ(row(11), "  11  18  33");
+    } else {
+      EXPECT_EQ(outcome, *first);
+    }
+  }
+}
+
 TEST_F(ComputationEngine, LeasePresentValueComputationNeverChangesTheTenantFile) {
   state().pending_mode() = 5;
   state().caller_code() = 6;
@@ -380,6 +531,7 @@ TEST_F(ComputationEngine, LeasePresentValueComputationNeverChangesTheTenantFile)
 }
 
 TEST_F(ComputationEngine, F10StopsBetweenTenants) {
+  setComputationThreads(4);
   useKeyboard(polling);
   polling.f10AtPoll = 2;  // typed while tenant 1 is computed
   writeProject({baseRecord(1, 100.0f, 0), baseRecord(2, 1.0f, 0)}, {1, 2});

@@ -20,6 +20,17 @@ TEST(WorkerPool, RunsEveryTaskWithAnyNumberOfThreads) {
   }
 }
 
+TEST(WorkerPool, TasksHandedOverTogetherAllRun) {
+  for (int threads : {0, 3}) {
+    WorkerPool pool(threads);
+    std::atomic<int> sum{0};
+    std::vector<std::function<void()>> tasks;
+    for (int i = 1; i <= 10; ++i) tasks.emplace_back([&sum, i] { sum += i; });
+    for (auto& d : pool.submitAll(std::move(tasks))) d.get();
+    EXPECT_EQ(sum.load(), 55) << threads << " threads";
+  }
+}
+
 TEST(WorkerPool, WithoutThreadsATaskRunsInsideSubmit) {
   WorkerPool pool(0);
   bool ran = false;
