@@ -51,12 +51,14 @@ class PollingKeyboard : public Keyboard {
 };
 
 // Drives in memory on which the n-th write through an open file of one name
-// fails as a full disk.
+// fails as a full disk, or on which that file has room for so many bytes
+// more (a write beyond them writes what fits and fails).
 struct NthWriteFailingDrives : MemoryDrives {
   using MemoryDrives::MemoryDrives;
   std::string failingFile;
   int failingWrite = 0;
   int writes = 0;
+  std::optional<std::size_t> room;
 
   std::unique_ptr<OpenFile> open(std::string_view name, OpenMode mode) override {
     return std::make_unique<CountedFile>(*this, MemoryDrives::open(name, mode));
@@ -74,6 +76,12 @@ struct NthWriteFailingDrives : MemoryDrives {
     void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
       if (name() == drives_.failingFile && ++drives_.writes == drives_.failingWrite)
         throw DosError(dos::kDiskFull, "write " + name());
+      if (name() == drives_.failingFile && drives_.room && bytes.size() > *drives_.room) {
+        file_->writeAt(offset, bytes.first(*drives_.room));
+        drives_.room = 0;
+        throw DosError(dos::kDiskFull, "write " + name());
+      }
+      if (name() == drives_.failingFile && drives_.room) *drives_.room -= bytes.size();
       file_->writeAt(offset, bytes);
     }
     void flush() override { file_->flush(); }
@@ -437,6 +445,33 @@ TEST_F(ComputationEngine, ARecordThatCannotBeWrittenDecidesTheRecordsAfterIt) {
     EXPECT_EQ(text("C:AB12FLX.MKT"), "  2" + repeated(", 20", 24) + "\r\n");
     // Minimum rent of year 1: the option's stored 555 and tenant 2's 240.
     EXPECT_EQ(session->store.get(store_map::element(store_map::kCashFlowLineSeries.record(4), 1)), 795.0f);
+  }
+}
+
+TEST_F(ComputationEngine, LinesThatMeetAFullDiskFailTheirRecordAndTheRecordsAfterIt) {
+  // Room for tenant 1's line and 10 bytes more: tenant 2's line is cut
+  // there and fails, tenant 3 finds no room, however many lines went out
+  // in one write.
+  const std::string first = "  1, 1, 0,  1,  1, 12" + repeated(", 100", 12) + "\r\n";
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    setComputationThreads(threads);
+    drives.failingFile = "C:AB12FLX.INP";
+    drives.room = first.size() + 10;
+    state().pending_mode() = 5;
+    state().caller_code() = 5;
+    state().monthly_revenue_last_year() = 90;
+    state().computation_pass() = 0;
+    writeProject({baseRecord(1, 100.0f, 0), baseRecord(2, 20.0f, 0), baseRecord(3, 30.0f, 0)}, {1, 2, 3});
+    script.add("{ENTER}");
+    EXPECT_EQ(run(), "LRCOMP2");
+    EXPECT_EQ(text("C:AB12FLX.INP"), first + "  2, 1, 0,");
+    EXPECT_EQ(text("C:AB12FLX.MKT"), "  1" + repeated(", 100", 24) + "\r\n");
+    EXPECT_EQ(row(11), "   2   3");
+    EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
+    EXPECT_TRUE(file().read(2).changedSinceComputation());
+    EXPECT_TRUE(file().read(3).changedSinceComputation());
+    EXPECT_EQ(session->store.get(store_map::element(store_map::kCashFlowLineSeries.record(4), 1)), 1200.0f);
   }
 }
 

@@ -1,6 +1,7 @@
 // LRCOMP: the computation engine: one pass over all tenants and their option chains, then LRCOMP2.
 #include <algorithm>
 #include <any>
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <future>
@@ -90,6 +91,9 @@ constexpr int kWriteBack = 6000;
 constexpr int kMonthlyLines = 7000;
 }  // namespace step
 
+// The lines of the monthly files written at once.
+constexpr std::size_t kLinesAhead = 256 * 1024;
+
 // Errors that are not the file layer's: an illegal function call.
 constexpr int kUnexpectedError = 5;
 
@@ -164,6 +168,8 @@ class ComputationEngine {
   void closeFiles() {
     std::unique_ptr<OpenFile> revenue = std::move(monthlyRevenueFile_);
     std::unique_ptr<OpenFile> market = std::move(marketRentFile_);
+    if (market && !marketRentLines_.empty()) market->appendText(marketRentLines_);
+    marketRentLines_.clear();
     if (revenue) revenue->close();
     if (market) market->close();
     tenantFile_.close();
@@ -282,6 +288,11 @@ class ComputationEngine {
     RecordOutcome outcome = RecordOutcome::FAILED;
     // The lease was computed, so "Tenant ... begun" shows.
     bool begun = false;
+    // The record's lines of the monthly revenue file went ahead with those
+    // of the tenants after it (WRITTEN), or that write failed before them.
+    enum class Lines { AT_ITS_TURN, WRITTEN, FAILED };
+    Lines lines = Lines::AT_ITS_TURN;
+    int lines_error = 0;
     // FAILED: what the error report shows.
     int error = 0;
     int error_step = 0;
@@ -312,6 +323,12 @@ class ComputationEngine {
     std::map<int, TenantRecord> records;
     std::unique_ptr<TenantState> state = std::make_unique<TenantState>();
     std::vector<ComputedRecord> computed;
+    // The tenant's line of the market rent file, as it stands when each
+    // computed record is written back.
+    std::string market_rent_line;
+    // What the worker threw outside any record.
+    std::exception_ptr failure;
+    bool lines_ahead = false;
   };
 
   struct Pending {
@@ -348,10 +365,13 @@ class ComputationEngine {
 
   void writeNextTenant(int tenants) {
     readAhead(tenants);
+    if (ahead_.front().done.valid()) ahead_.front().done.wait();
+    writeLinesAhead();
     Pending pending = std::move(ahead_.front());
     ahead_.pop_front();
     TenantWork& work = *pending.work;
     if (pending.done.valid()) pending.done.get();
+    if (work.failure) std::rethrow_exception(work.failure);
     if (work.at_its_turn) {
       work = std::move(*readTenant(work.tenant, false));
       if (!work.read_failed) computeTenant(work);
@@ -397,14 +417,70 @@ class ComputationEngine {
   // On a worker: every record of the chain computed, as if each earlier one
   // were written back.
   void computeTenant(TenantWork& work) {
-    TenantState& tenant = *work.state;
-    tenant.clear();
-    tenant.tenant_number = work.tenant;
-    work.computed.clear();
-    for (std::size_t i = 0; i < work.chain.records.size(); ++i) {
-      work.computed.push_back(computeRecord(work, i));
-      if (work.computed.back().outcome == RecordOutcome::SKIP_TENANT) return;
+    try {
+      TenantState& tenant = *work.state;
+      tenant.clear();
+      tenant.tenant_number = work.tenant;
+      work.computed.clear();
+      for (std::size_t i = 0; i < work.chain.records.size(); ++i) {
+        work.computed.push_back(computeRecord(work, i));
+        if (work.computed.back().outcome == RecordOutcome::SKIP_TENANT) return;
+      }
+      if (pass_->writes_market_rent && tenant.any_computed) work.market_rent_line = marketRentLineOf(work);
+    } catch (...) {
+      work.failure = std::current_exception();
     }
+  }
+
+  // The lines of the records at the front of the queue that are computed,
+  // in one write: a file system takes one large write much faster than many
+  // small ones. Only a tenant's records up to its first computed one go
+  // ahead, since whether that one is written back decides how the records
+  // after it are computed, and the lines of those come next in the file, so
+  // that no later tenant's go ahead of them. When the write fails, the records whose lines it
+  // wrote whole count as written; the first of the others fails with its
+  // error, and the rest are written at their turn.
+  void writeLinesAhead() {
+    if (!pass_->writes_monthly_revenue || ahead_.front().work->lines_ahead) return;
+    std::string lines;
+    std::vector<std::pair<ComputedRecord*, std::size_t>> ends;
+    for (Pending& pending : ahead_) {
+      TenantWork& work = *pending.work;
+      if (work.read_failed || work.at_its_turn || work.lines_ahead) break;
+      if (pending.done.valid() && pending.done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) break;
+      if (work.failure) break;
+      work.lines_ahead = true;
+      bool recordsAfter = false;
+      for (std::size_t i = 0; i < work.computed.size(); ++i) {
+        ComputedRecord& record = work.computed[i];
+        if (record.outcome != RecordOutcome::COMPUTED) continue;
+        lines += record.tc->monthlyRevenueLines();
+        ends.emplace_back(&record, lines.size());
+        recordsAfter = i + 1 < work.chain.records.size();
+        break;
+      }
+      // The lines of the tenant's later records come before the next tenant's.
+      if (recordsAfter || lines.size() >= kLinesAhead) break;
+    }
+    if (lines.empty()) return;
+    const std::uint64_t start = monthlyRevenueFile_->length();
+    try {
+      monthlyRevenueFile_->appendText(lines);
+    } catch (const DosError& error) {
+      const std::uint64_t written = monthlyRevenueFile_->length() - start;
+      bool failedOne = false;
+      for (auto& [record, end] : ends) {
+        if (end <= written) {
+          record->lines = ComputedRecord::Lines::WRITTEN;
+        } else if (!failedOne) {
+          record->lines = ComputedRecord::Lines::FAILED;
+          record->lines_error = error.number();
+          failedOne = true;
+        }
+      }
+      return;
+    }
+    for (auto& [record, end] : ends) record->lines = ComputedRecord::Lines::WRITTEN;
   }
 
   ComputedRecord computeRecord(TenantWork& work, std::size_t index) {
@@ -532,12 +608,14 @@ class ComputationEngine {
       return;
     }
     bool anySucceeded = false;
+    bool allWritten = true;
     for (std::size_t i = 0; i < work.computed.size(); ++i) {
       ComputedRecord& record = work.computed[i];
       if (record.outcome == RecordOutcome::SKIP_TENANT) return;
       const bool written = writeRecord(t, record);
       if (written) anySucceeded = true;
       if (record.outcome == RecordOutcome::COMPUTED && !written) {
+        allWritten = false;
         // The records after it were computed as if it had been written: they
         // are computed again from the tenant as it was before it, each written
         // at once.
@@ -561,7 +639,12 @@ class ComputationEngine {
         break;
       }
     }
-    if (anySucceeded && pass_->writes_market_rent) writeMarketRentLine(t, *work.state);
+    if (!anySucceeded || !pass_->writes_market_rent) return;
+    marketRentLines_ += allWritten ? work.market_rent_line : marketRentLineOf(work);
+    if (marketRentLines_.size() >= kLinesAhead) {
+      marketRentFile_->appendText(marketRentLines_);
+      marketRentLines_.clear();
+    }
   }
 
   // Whether a computed record was written back; failures are reported.
@@ -593,7 +676,7 @@ class ComputationEngine {
     }
     TenantComputation& tc = *record.tc;
     try {
-      writeResults(tc, record.written);
+      writeResults(tc, record.written, record.lines, record.lines_error);
     } catch (const std::exception& error) {
       reportError(t, optionNumber, errorNumberOf(error), tc.place.step, tc.place);
       return false;
@@ -608,14 +691,16 @@ class ComputationEngine {
     return true;
   }
 
-  void writeResults(TenantComputation& tc, const TenantRecord& written) {
+  void writeResults(TenantComputation& tc, const TenantRecord& written, ComputedRecord::Lines lines, int linesError) {
     const ComputationPass& pass = *pass_;
     // The record's lines first (the write most likely to meet a full disk),
     // then the record itself; only a record written back counts in the
     // store's arrays and the project totals.
     tc.place.step = step::kMonthlyLines;
-    if (pass.writes_monthly_revenue && !tc.monthlyRevenueLines().empty())
-      monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
+    if (pass.writes_monthly_revenue && !tc.monthlyRevenueLines().empty()) {
+      if (lines == ComputedRecord::Lines::FAILED) throw DosError(linesError, "write " + monthlyRevenueFileName(state_));
+      if (lines == ComputedRecord::Lines::AT_ITS_TURN) monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
+    }
     if (!pass.lease_present_value) {
       tc.place.step = step::kWriteBack;
       tenantFile_.write(tc.record_number, written);
@@ -641,8 +726,8 @@ class ComputationEngine {
     return text.size() < 2 ? "0" + text : text;
   }
 
-  void writeMarketRentLine(int t, const TenantState& tenant) {
-    marketRentFile_->appendText(marketRentLine(t, tenant.market_rent.all(), state_.start_month(), state_.analysis_years()));
+  std::string marketRentLineOf(const TenantWork& work) const {
+    return marketRentLine(work.tenant, work.state->market_rent.all(), state_.start_month(), state_.analysis_years());
   }
 
   // ------------------------------------------------------------ errors
@@ -684,6 +769,8 @@ class ComputationEngine {
   std::vector<bool> claimed_;
   int nextToRead_ = 1;
   std::deque<Pending> ahead_;
+  // Lines of the market rent file not yet written.
+  std::string marketRentLines_;
   // Last, so that it is stopped first: its workers compute into ahead_.
   WorkerPool pool_;
 };
