@@ -91,6 +91,8 @@ constexpr int kWriteBack = 6000;
 constexpr int kMonthlyLines = 7000;
 }  // namespace step
 
+// Tenant records read at once ahead of the tenants' turns.
+constexpr int kRecordsReadAtOnce = 16;
 // The lines of the monthly files written at once.
 constexpr std::size_t kLinesAhead = 256 * 1024;
 
@@ -391,7 +393,7 @@ class ComputationEngine {
     }
     try {
       work->chain = walkOptionChain(first, recordCount_, [&](int record) {
-        TenantRecord read = tenantFile_.read(record);
+        TenantRecord read = claim ? readAheadRecord(record) : tenantFile_.read(record);
         const ChainLink link{read.status(), read.nextOption()};
         work->records.emplace(record, std::move(read));
         return link;
@@ -412,6 +414,28 @@ class ComputationEngine {
       }
     }
     return work;
+  }
+
+  // A record of a chain read ahead: from a run of records read at once (a
+  // chain's records and the next tenants' mostly follow one another), or
+  // alone when that run cannot be read, so that a damaged record fails its
+  // own tenant only. A record written back since its run was read belongs
+  // to an earlier tenant's chain, which makes the reading tenant's chain be
+  // read again at its turn.
+  TenantRecord readAheadRecord(int record) {
+    if (record < runFirst_ || record >= runFirst_ + runCount_) {
+      runCount_ = 0;
+      const int count = std::min(kRecordsReadAtOnce, recordCount_ - record + 1);
+      try {
+        run_ = tenantFile_.readRecords(record, count);
+      } catch (const DosError&) {
+        return tenantFile_.read(record);
+      }
+      runFirst_ = record;
+      runCount_ = count;
+    }
+    const auto at = static_cast<std::size_t>(record - runFirst_) * TenantFile::kRecordBytes;
+    return TenantRecord::fromBytes(std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes));
   }
 
   // On a worker: every record of the chain computed, as if each earlier one
@@ -717,6 +741,10 @@ class ComputationEngine {
   }
 
   void showTime(const DateTime& now) {
+    if (shownTime_ && shownTime_->hour == now.hour && shownTime_->minute == now.minute &&
+        shownTime_->second == now.second)
+      return;
+    shownTime_ = now;
     screen_.printAt(25, 66, "TIME:" + formatTemplate("##", now.hour) + ":" + twoDigits(now.minute) + ":" +
                                 twoDigits(now.second));
   }
@@ -764,11 +792,17 @@ class ComputationEngine {
   std::unique_ptr<ComputationPass> pass_;
   int recordCount_ = 0;
   bool stopRequested_ = false;
+  // The time on row 25, rewritten only when it changes.
+  std::optional<DateTime> shownTime_;
   std::vector<FailedRecord> failed_;
   // The records of the chains read so far (by record number).
   std::vector<bool> claimed_;
   int nextToRead_ = 1;
   std::deque<Pending> ahead_;
+  // The run of tenant records last read at once.
+  Bytes run_;
+  int runFirst_ = 0;
+  int runCount_ = 0;
   // Lines of the market rent file not yet written.
   std::string marketRentLines_;
   // Last, so that it is stopped first: its workers compute into ahead_.

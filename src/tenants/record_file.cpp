@@ -37,6 +37,17 @@ void RecordFile::loadRecord(int record) {
   loadPiece(record - 1, recordBytes_, storeOffset_);
 }
 
+Bytes RecordFile::readRecords(int first, int count) const {
+  requireInside(first, dos::kInputPastEnd);
+  requireInside(first + count - 1, dos::kInputPastEnd);
+  OpenFile* open = file(false);
+  const std::uint64_t at = static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(recordBytes_);
+  Bytes bytes = open->readAt(at, static_cast<std::size_t>(count) * static_cast<std::size_t>(recordBytes_));
+  if (bytes.size() != static_cast<std::size_t>(count) * static_cast<std::size_t>(recordBytes_))
+    throw DosError(dos::kInputPastEnd, fileName_ + " record " + std::to_string(first));
+  return bytes;
+}
+
 void RecordFile::saveRecord(int record) {
   if (record < 1 || record > recordCount() + 1) {
     throw DosError(dos::kBadRecordNumber, fileName_ + " record " + std::to_string(record));

@@ -30,6 +30,9 @@ class RecordFile {
 
   // Record r into the store area (error 62 for a record outside the file).
   void loadRecord(int record);
+  // Records first..first + count - 1, all inside the file (error 62
+  // otherwise), in one read and without the store area.
+  Bytes readRecords(int first, int count) const;
   // The store area as record r, r = 1..recordCount + 1 (one past the end
   // appends; anything else is error 63).
   void saveRecord(int record);
