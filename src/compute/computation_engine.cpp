@@ -466,8 +466,8 @@ class ComputationEngine {
   // error, and the rest are written at their turn.
   void writeLinesAhead() {
     if (!pass_->writes_monthly_revenue || ahead_.front().work->lines_ahead) return;
-    std::string lines;
-    std::vector<std::pair<ComputedRecord*, std::size_t>> ends;
+    std::vector<ComputedRecord*> going;
+    std::size_t size = 0;
     for (Pending& pending : ahead_) {
       TenantWork& work = *pending.work;
       if (work.read_failed || work.at_its_turn || work.lines_ahead) break;
@@ -478,13 +478,20 @@ class ComputationEngine {
       for (std::size_t i = 0; i < work.computed.size(); ++i) {
         ComputedRecord& record = work.computed[i];
         if (record.outcome != RecordOutcome::COMPUTED) continue;
-        lines += record.tc->monthlyRevenueLines();
-        ends.emplace_back(&record, lines.size());
+        going.push_back(&record);
+        size += record.tc->monthlyRevenueLines().size();
         recordsAfter = i + 1 < work.chain.records.size();
         break;
       }
       // The lines of the tenant's later records come before the next tenant's.
-      if (recordsAfter || lines.size() >= kLinesAhead) break;
+      if (recordsAfter || size >= kLinesAhead) break;
+    }
+    std::string lines;
+    lines.reserve(size);
+    std::vector<std::pair<ComputedRecord*, std::size_t>> ends;
+    for (ComputedRecord* record : going) {
+      lines += record->tc->monthlyRevenueLines();
+      ends.emplace_back(record, lines.size());
     }
     if (lines.empty()) return;
     const std::uint64_t start = monthlyRevenueFile_->length();
