@@ -566,18 +566,32 @@ TEST_F(ComputationEngine, LeasePresentValueComputationNeverChangesTheTenantFile)
 }
 
 TEST_F(ComputationEngine, F10StopsBetweenTenants) {
-  setComputationThreads(4);
-  useKeyboard(polling);
-  polling.f10AtPoll = 2;  // typed while tenant 1 is computed
-  writeProject({baseRecord(1, 100.0f, 0), baseRecord(2, 1.0f, 0)}, {1, 2});
-  state().computation_pass() = 1;
-  EXPECT_EQ(run(), "LRMENU40");
-  EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
-  EXPECT_TRUE(file().read(2).changedSinceComputation());
-  EXPECT_EQ(file().read(2).result(1, 1), 0.0f);
-  EXPECT_EQ(state().computation_pass(), 1);
-  EXPECT_EQ(row(5), "");
-  EXPECT_FALSE(polling.trapSet());
+  // Typed while tenant 1 is computed: whatever the workers did ahead, the
+  // tenants after it are left as they were.
+  for (int threads : kThreadCounts) {
+    SCOPED_TRACE(threads);
+    setComputationThreads(threads);
+    useKeyboard(polling);
+    polling.polls = 0;
+    polling.f10AtPoll = 2;
+    std::vector<TenantRecord> records;
+    std::vector<int> order;
+    for (int t = 1; t <= 30; ++t) {
+      records.push_back(baseRecord(t, 100.0f, 0));
+      order.push_back(t);
+    }
+    writeProject(records, order);
+    state().computation_pass() = 1;
+    EXPECT_EQ(run(), "LRMENU40");
+    EXPECT_EQ(file().read(1).result(1, 1), 1200.0f);
+    for (int r = 2; r <= 30; ++r) {
+      EXPECT_TRUE(file().read(r).changedSinceComputation()) << r;
+      EXPECT_EQ(file().read(r).result(1, 1), 0.0f) << r;
+    }
+    EXPECT_EQ(state().computation_pass(), 1);
+    EXPECT_EQ(row(5), "");
+    EXPECT_FALSE(polling.trapSet());
+  }
 }
 
 TEST_F(ComputationEngine, EndOfPassModeWords) {

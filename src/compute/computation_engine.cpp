@@ -217,6 +217,7 @@ class ComputationEngine {
 
   // F10: the pass is abandoned where it stands.
   std::string abandonPass() {
+    takeBackRecordsAhead();
     stopWorkers();
     session_.keyboard().clearTrap();
     closeFiles();
@@ -295,6 +296,8 @@ class ComputationEngine {
     enum class Lines { AT_ITS_TURN, WRITTEN, FAILED };
     Lines lines = Lines::AT_ITS_TURN;
     int lines_error = 0;
+    // The record went back to the tenant file ahead of its turn.
+    bool written_ahead = false;
     // FAILED: what the error report shows.
     int error = 0;
     int error_step = 0;
@@ -340,9 +343,11 @@ class ComputationEngine {
 
   // The tenants read and handed to the workers ahead of the one being
   // written back, at most `window` of them; topped up when half are taken,
-  // so that the workers are woken once for several tenants.
+  // so that the workers are woken once for several tenants. Without workers
+  // a few tenants are still computed ahead, so that their records go out
+  // together as they do with workers.
   void readAhead(int tenants) {
-    const std::size_t window = static_cast<std::size_t>(pool_.threads()) * 2 + 1;
+    const std::size_t window = static_cast<std::size_t>(pool_.threads()) * 2 + 4;
     if (ahead_.size() > window / 2) return;
     std::vector<std::function<void()>> tasks;
     std::vector<Pending*> handed;
@@ -368,7 +373,7 @@ class ComputationEngine {
   void writeNextTenant(int tenants) {
     readAhead(tenants);
     if (ahead_.front().done.valid()) ahead_.front().done.wait();
-    writeLinesAhead();
+    writeAhead();
     Pending pending = std::move(ahead_.front());
     ahead_.pop_front();
     TenantWork& work = *pending.work;
@@ -456,16 +461,16 @@ class ComputationEngine {
     }
   }
 
-  // The lines of the records at the front of the queue that are computed,
-  // in one write: a file system takes one large write much faster than many
-  // small ones. Only a tenant's records up to its first computed one go
-  // ahead, since whether that one is written back decides how the records
-  // after it are computed, and the lines of those come next in the file, so
-  // that no later tenant's go ahead of them. When the write fails, the records whose lines it
-  // wrote whole count as written; the first of the others fails with its
-  // error, and the rest are written at their turn.
-  void writeLinesAhead() {
-    if (!pass_->writes_monthly_revenue || ahead_.front().work->lines_ahead) return;
+  // The records at the front of the queue that are computed go out
+  // together: their lines in one write, then the records themselves, since a
+  // file system takes one large write much faster than many small ones.
+  // Only a tenant's records up to its first computed one go ahead, since
+  // whether that one is written back decides how the records after it are
+  // computed, and the lines of those come next in the file, so that no later
+  // tenant's go ahead of them. The store, the totals and the screen still
+  // take each record at its turn.
+  void writeAhead() {
+    if (ahead_.front().work->lines_ahead) return;
     std::vector<ComputedRecord*> going;
     std::size_t size = 0;
     for (Pending& pending : ahead_) {
@@ -486,6 +491,14 @@ class ComputationEngine {
       // The lines of the tenant's later records come before the next tenant's.
       if (recordsAfter || size >= kLinesAhead) break;
     }
+    if (pass_->writes_monthly_revenue) writeLinesAhead(going, size);
+    if (!pass_->lease_present_value) writeRecordsAhead(going);
+  }
+
+  // When the write fails, the records whose lines it wrote whole count as
+  // written; the first of the others fails with its error, and the rest are
+  // written at their turn.
+  void writeLinesAhead(const std::vector<ComputedRecord*>& going, std::size_t size) {
     std::string lines;
     lines.reserve(size);
     std::vector<std::pair<ComputedRecord*, std::size_t>> ends;
@@ -512,6 +525,45 @@ class ComputationEngine {
       return;
     }
     for (auto& [record, end] : ends) record->lines = ComputedRecord::Lines::WRITTEN;
+  }
+
+  // The records whose lines went ahead (or that have none) written back,
+  // each run of records that follow one another in the file at once. A run
+  // that cannot be written leaves its records to be written at their turn,
+  // each with its own error; the same bytes written twice do no harm.
+  void writeRecordsAhead(const std::vector<ComputedRecord*>& going) {
+    std::vector<ComputedRecord*> run;
+    Bytes bytes;
+    auto writeRun = [&] {
+      if (run.empty()) return;
+      try {
+        tenantFile_.writeRecords(run.front()->record_number, bytes);
+        for (ComputedRecord* record : run) record->written_ahead = true;
+      } catch (const DosError&) {
+      }
+      run.clear();
+      bytes.clear();
+    };
+    for (ComputedRecord* record : going) {
+      const bool linesDone = !pass_->writes_monthly_revenue || record->lines == ComputedRecord::Lines::WRITTEN ||
+                             record->tc->monthlyRevenueLines().empty();
+      if (!linesDone) continue;
+      if (!run.empty() && record->record_number != run.back()->record_number + 1) writeRun();
+      run.push_back(record);
+      const std::span<const std::uint8_t> written = record->written.bytes();
+      bytes.insert(bytes.end(), written.begin(), written.end());
+    }
+    writeRun();
+  }
+
+  // F10: the records written ahead of tenants that never had their turn
+  // get back what they held, as if the pass had stopped before them.
+  void takeBackRecordsAhead() {
+    for (Pending& pending : ahead_) {
+      if (!pending.work->lines_ahead) continue;
+      for (ComputedRecord& record : pending.work->computed)
+        if (record.written_ahead && record.tc) tenantFile_.write(record.record_number, record.tc->record);
+    }
   }
 
   ComputedRecord computeRecord(TenantWork& work, std::size_t index) {
@@ -707,7 +759,7 @@ class ComputationEngine {
     }
     TenantComputation& tc = *record.tc;
     try {
-      writeResults(tc, record.written, record.lines, record.lines_error);
+      writeResults(tc, record.written, record.lines, record.lines_error, record.written_ahead);
     } catch (const std::exception& error) {
       reportError(t, optionNumber, errorNumberOf(error), tc.place.step, tc.place);
       return false;
@@ -722,7 +774,8 @@ class ComputationEngine {
     return true;
   }
 
-  void writeResults(TenantComputation& tc, const TenantRecord& written, ComputedRecord::Lines lines, int linesError) {
+  void writeResults(TenantComputation& tc, const TenantRecord& written, ComputedRecord::Lines lines, int linesError,
+                    bool writtenAhead) {
     const ComputationPass& pass = *pass_;
     // The record's lines first (the write most likely to meet a full disk),
     // then the record itself; only a record written back counts in the
@@ -734,7 +787,7 @@ class ComputationEngine {
     }
     if (!pass.lease_present_value) {
       tc.place.step = step::kWriteBack;
-      tenantFile_.write(tc.record_number, written);
+      if (!writtenAhead) tenantFile_.write(tc.record_number, written);
       tc.place.step = step::kTotals;
       commitFeeAndVacancy(tc);
       addToProjectTotals(tc);

@@ -48,6 +48,15 @@ Bytes RecordFile::readRecords(int first, int count) const {
   return bytes;
 }
 
+void RecordFile::writeRecords(int first, std::span<const std::uint8_t> bytes) {
+  const int count = static_cast<int>(bytes.size() / static_cast<std::size_t>(recordBytes_));
+  if (count < 1 || bytes.size() % static_cast<std::size_t>(recordBytes_) != 0)
+    throw DosError(dos::kBadRecordNumber, fileName_ + ": not whole records");
+  requireInside(first, dos::kBadRecordNumber);
+  requireInside(first + count - 1, dos::kBadRecordNumber);
+  file(false)->writeAt(static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(recordBytes_), bytes);
+}
+
 void RecordFile::saveRecord(int record) {
   if (record < 1 || record > recordCount() + 1) {
     throw DosError(dos::kBadRecordNumber, fileName_ + " record " + std::to_string(record));

@@ -33,6 +33,9 @@ class RecordFile {
   // Records first..first + count - 1, all inside the file (error 62
   // otherwise), in one read and without the store area.
   Bytes readRecords(int first, int count) const;
+  // Whole records written over records first.. of the file, all inside it
+  // (error 63 otherwise), in one write and without the store area.
+  void writeRecords(int first, std::span<const std::uint8_t> bytes);
   // The store area as record r, r = 1..recordCount + 1 (one past the end
   // appends; anything else is error 63).
   void saveRecord(int record);
