@@ -3,16 +3,31 @@
 
 #include "compute/monthly_files.h"
 #include "compute/monthly_revenue_reader.h"
+#include "platform/dos_error.h"
+#include "platform/worker_pool.h"
 #include "fuzz_machine.h"
 #include "fuzz_target.h"
 
 namespace lr::fuzz {
 namespace {
 
+// As the reports read it, then as the depreciation file reads it on
+// threads: the alterations tax basis lines whole, the others by their head.
 void read(std::span<const std::uint8_t> file) {
-  MonthlyRevenueReader reader(std::string(reinterpret_cast<const char*>(file.data()), file.size()));
-  while (const auto line = reader.next()) {
-    for (MonthIndex m = line->first; m <= line->last; ++m) (void)line->amountIn(m);
+  const std::string text(reinterpret_cast<const char*>(file.data()), file.size());
+  try {
+    MonthlyRevenueReader reader(text);
+    while (const auto line = reader.next()) {
+      for (MonthIndex m = line->first; m <= line->last; ++m) (void)line->amountIn(m);
+    }
+  } catch (const DosError&) {
+  }
+  static WorkerPool pool(2);
+  MonthlyRevenueReader byCode(text, codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), &pool);
+  while (const auto line = byCode.nextView()) {
+    double sum = 0.0;
+    for (const double amount : line->amounts) sum += amount;
+    (void)sum;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "compute/monthly_files.h"
 #include "compute/monthly_revenue_reader.h"
 #include "compute/renewal_schedule.h"
+#include "platform/worker_pool.h"
 #include "shared/store_map.h"
 
 namespace lr {
@@ -118,12 +119,13 @@ std::string buildDepreciationFile(Session& session, const CashFlowWindow& window
 
   const std::string revenueFile = monthlyRevenueFileName(state);
   if (!drives.exists(revenueFile)) throw DosError(dos::kFileNotFound, revenueFile);
-  MonthlyRevenueReader reader(drives.readText(revenueFile));
+  WorkerPool pool(WorkerPool::threadsForMachine());
+  MonthlyRevenueReader reader(drives.readText(revenueFile), codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), &pool);
   TenantTermRecords records(session);
   int lastTenant = 0;
   bool tenantKnown = false;
   const MonthIndex startMonth = std::clamp<int>(state.start_month(), 1, 12);
-  while (const std::optional<MonthlyRevenueLine> line = reader.next(codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS))) {
+  while (const std::optional<MonthlyRevenueLineView> line = reader.nextView()) {
     if (line->tenant != lastTenant) {
       lastTenant = line->tenant;
       tenantKnown = records.moveTo(line->tenant);

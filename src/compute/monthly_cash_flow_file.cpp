@@ -9,6 +9,7 @@
 #include "compute/market_rent_file.h"
 #include "compute/recovery_names.h"
 #include "compute/renewal_schedule.h"
+#include "platform/worker_pool.h"
 #include "shared/screen_conventions.h"
 #include "shared/store_map.h"
 #include "shared/text_format.h"
@@ -293,7 +294,14 @@ bool TenantTermRecords::moveTo(int tenant) {
   if (tenant < 1 || tenant > std::clamp<int>(state.tenant_count(), 0, SharedState::kMaxTenants)) return false;
   const int record = state.tenant_order[static_cast<std::size_t>(tenant)];
   if (!file_.holds(record)) return false;
-  for (const int r : file_.optionChain(record).records) chain_.push_back(file_.read(r));
+  // Each record is read once, whole, and the walk takes its links from the
+  // records read. A linked record the walk turns away (not an option record)
+  // is the last one read; it is left out of the chain.
+  const OptionChain chain = walkOptionChain(record, file_.recordCount(), [this](int r) {
+    const TenantRecord& read = chain_.emplace_back(file_.read(r));
+    return ChainLink{read.status(), read.nextOption()};
+  });
+  chain_.resize(chain.records.size());
   if (chain_.empty()) return false;
   tenant_ = tenant;
   return true;
@@ -393,12 +401,13 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
 
   const std::string revenueFile = monthlyRevenueFileName(state);
   if (!drives.exists(revenueFile)) throw DosError(dos::kFileNotFound, revenueFile);
-  MonthlyRevenueReader reader(drives.readText(revenueFile));
+  WorkerPool pool(WorkerPool::threadsForMachine());
+  MonthlyRevenueReader reader(drives.readText(revenueFile), std::nullopt, &pool);
   TenantTermRecords records(session);
   int rentRow = 0;
   bool tenantKnown = false;
   int lastTenant = 0;
-  while (const std::optional<MonthlyRevenueLine> line = reader.next()) {
+  while (const std::optional<MonthlyRevenueLineView> line = reader.nextView()) {
     if (line->tenant != lastTenant) {
       lastTenant = line->tenant;
       tenantKnown = records.moveTo(line->tenant);

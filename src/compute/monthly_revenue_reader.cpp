@@ -1,8 +1,12 @@
 #include "compute/monthly_revenue_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <future>
 
 #include "platform/dos_error.h"
+#include "platform/worker_pool.h"
 #include "shared/shared_state.h"
 #include "shared/text_format.h"
 
@@ -26,56 +30,45 @@ double MonthlyRevenueLine::amountIn(MonthIndex m) const {
   return i < amounts.size() ? amounts[i] : 0.0;
 }
 
-std::optional<MonthlyRevenueLine> parseMonthlyRevenueLine(std::string_view line) {
-  std::optional<std::vector<double>> list = readNumberList(line);
-  if (!list) return std::nullopt;
-  std::vector<double>& values = *list;
+namespace {
+
+// The fields of a line from its numbers, and where its amounts begin among
+// them; false when they are not the fields of a revenue line.
+bool readFields(std::span<const double> values, MonthlyRevenueFields& fields, std::size_t& amountsFrom) {
   constexpr std::size_t kFields = 6;
-  if (values.size() < kFields) return std::nullopt;
-  MonthlyRevenueLine parsed;
+  if (values.size() < kFields) return false;
   const auto tenant = wholeField(values[0], 1, SharedState::kMaxTenants);
   const auto code = wholeField(values[1], 1, 21);
   const auto field3 = wholeField(values[2], -99, 99);
-  if (!tenant || !code || !field3) return std::nullopt;
-  parsed.tenant = *tenant;
-  parsed.code = *code;
-  parsed.field3 = *field3;
-  if (parsed.isShort()) {
+  if (!tenant || !code || !field3) return false;
+  fields.tenant = *tenant;
+  fields.code = *code;
+  fields.field3 = *field3;
+  if (fields.isShort()) {
     // tenant, code, term, first, last, amount
     const auto first = wholeField(values[3], -kMostTermMonth, kMostTermMonth);
     const auto last = wholeField(values[4], -kMostTermMonth, kMostTermMonth);
-    if (!first || !last || values.size() != kFields) return std::nullopt;
-    parsed.first = *first;
-    parsed.last = *last;
-    values.erase(values.begin(), values.begin() + 5);
-    parsed.amounts = std::move(values);
-    return parsed;
+    if (!first || !last || values.size() != kFields) return false;
+    fields.first = *first;
+    fields.last = *last;
+    amountsFrom = 5;
+    return true;
   }
   const auto field4 = wholeField(values[3], -999, 999);
   const auto first = wholeField(values[4], 1, kLastAnalysisMonth);
   const auto last = wholeField(values[5], 1, kLastAnalysisMonth);
-  if (!field4 || !first || !last || *last < *first) return std::nullopt;
-  if (values.size() - kFields != static_cast<std::size_t>(*last - *first + 1)) return std::nullopt;
-  parsed.field4 = *field4;
-  parsed.first = *first;
-  parsed.last = *last;
-  values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(kFields));
-  parsed.amounts = std::move(values);
-  return parsed;
+  if (!field4 || !first || !last || *last < *first) return false;
+  if (values.size() - kFields != static_cast<std::size_t>(*last - *first + 1)) return false;
+  fields.field4 = *field4;
+  fields.first = *first;
+  fields.last = *last;
+  amountsFrom = kFields;
+  return true;
 }
 
-MonthlyRevenueReader::MonthlyRevenueReader(std::string content) : content_(std::move(content)) {}
-
-std::optional<MonthlyRevenueLine> MonthlyRevenueReader::next() { return read(std::nullopt); }
-
-std::optional<MonthlyRevenueLine> MonthlyRevenueReader::next(int wantedCode) { return read(wantedCode); }
-
-namespace {
-
-// The tenant and code of a line from its first two fields; nullopt when they
+// The tenant and code of a line from its first two fields; false when they
 // are not whole numbers in range.
-std::optional<MonthlyRevenueLine> lineHead(std::string_view line) {
-  MonthlyRevenueLine head;
+bool readHead(std::string_view line, MonthlyRevenueFields& head) {
   int* fields[] = {&head.tenant, &head.code};
   std::size_t i = 0;
   for (int* field : fields) {
@@ -84,33 +77,196 @@ std::optional<MonthlyRevenueLine> lineHead(std::string_view line) {
     const std::size_t first = i;
     while (i < line.size() && line[i] >= '0' && line[i] <= '9' && i - first < 4) value = value * 10 + (line[i++] - '0');
     while (i < line.size() && line[i] == ' ') ++i;
-    if (i == first || i >= line.size() || line[i] != ',') return std::nullopt;
+    if (i == first || i >= line.size() || line[i] != ',') return false;
     ++i;
     *field = value;
   }
-  if (head.tenant < 1 || head.tenant > SharedState::kMaxTenants || head.code < 1 || head.code > 21) return std::nullopt;
-  return head;
+  return head.tenant >= 1 && head.tenant <= SharedState::kMaxTenants && head.code >= 1 && head.code <= 21;
+}
+
+// About this much text is parsed by one task; a chunk ends at the end of a
+// line.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+
+// The lines of a chunk that are not empty, with their amounts in one vector
+// for the whole chunk. A chunk is used again and again, so that once its
+// vectors have grown, parsing allocates nothing.
+struct ParsedChunk {
+  struct Line {
+    int number = 0;  // inside the chunk, from 1
+    bool bad = false;
+    MonthlyRevenueFields fields;
+    std::size_t amountsFrom = 0;  // in numbers
+    std::size_t amountCount = 0;
+  };
+  std::vector<Line> lines;
+  std::vector<double> numbers;
+  int lineCount = 0;  // empty ones too
+
+  void clear() {
+    lines.clear();
+    numbers.clear();
+    lineCount = 0;
+  }
+  std::span<const double> amountsOf(const Line& line) const {
+    return std::span<const double>(numbers).subspan(line.amountsFrom, line.amountCount);
+  }
+};
+
+void parseChunk(std::string_view text, std::optional<int> wantedCode, ParsedChunk& chunk) {
+  std::size_t position = 0;
+  while (position < text.size()) {
+    const std::size_t end = text.find('\n', position);
+    const std::size_t stop = end == std::string_view::npos ? text.size() : end;
+    const std::string_view line = trimmedField(text.substr(position, stop - position));
+    position = end == std::string_view::npos ? text.size() : end + 1;
+    ++chunk.lineCount;
+    if (line.empty() || line == "\x1a") continue;
+    ParsedChunk::Line& parsed = chunk.lines.emplace_back();
+    parsed.number = chunk.lineCount;
+    if (wantedCode && readHead(line, parsed.fields) && parsed.fields.code != *wantedCode) continue;
+    parsed.fields = MonthlyRevenueFields{};
+    const std::size_t from = chunk.numbers.size();
+    std::size_t amountsFrom = 0;
+    if (!appendNumberList(line, chunk.numbers) ||
+        !readFields(std::span<const double>(chunk.numbers).subspan(from), parsed.fields, amountsFrom)) {
+      parsed.bad = true;
+      chunk.numbers.resize(from);
+      continue;
+    }
+    parsed.amountsFrom = from + amountsFrom;
+    parsed.amountCount = chunk.numbers.size() - parsed.amountsFrom;
+  }
 }
 
 }  // namespace
 
-std::optional<MonthlyRevenueLine> MonthlyRevenueReader::read(std::optional<int> wantedCode) {
-  while (position_ < content_.size()) {
-    const std::size_t end = content_.find('\n', position_);
-    const std::size_t stop = end == std::string::npos ? content_.size() : end;
-    const std::string_view line = trimmedField(std::string_view(content_).substr(position_, stop - position_));
-    position_ = end == std::string::npos ? content_.size() : end + 1;
-    ++lineNumber_;
-    if (line.empty() || line == "\x1a") continue;
-    if (wantedCode) {
-      std::optional<MonthlyRevenueLine> head = lineHead(line);
-      if (head && head->code != *wantedCode) return head;
-    }
-    std::optional<MonthlyRevenueLine> parsed = parseMonthlyRevenueLine(line);
-    if (!parsed) throw DosError(dos::kInputPastEnd, "line " + std::to_string(lineNumber_) + " of the monthly revenue file");
-    return parsed;
+std::optional<MonthlyRevenueLine> parseMonthlyRevenueLine(std::string_view line) {
+  std::vector<double> values;
+  MonthlyRevenueLine parsed;
+  std::size_t amountsFrom = 0;
+  if (!appendNumberList(line, values) || !readFields(values, parsed, amountsFrom)) return std::nullopt;
+  values.erase(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(amountsFrom));
+  parsed.amounts = std::move(values);
+  return parsed;
+}
+
+// The content and the chunks handed to the pool, at one address for as long
+// as their tasks may run: it waits for them before it goes.
+struct MonthlyRevenueReader::Reading {
+  struct Pending {
+    std::unique_ptr<ParsedChunk> chunk;
+    std::future<void> parsed;
+  };
+
+  std::string content;
+  std::optional<int> wantedCode;
+  std::unique_ptr<WorkerPool> ownPool;
+  WorkerPool* pool = nullptr;
+  std::size_t ahead = 1;           // chunks parsed ahead of the one read
+  std::size_t nextChunkStart = 0;  // in content
+  std::deque<Pending> pending;
+  std::vector<std::unique_ptr<ParsedChunk>> spare;
+  std::unique_ptr<ParsedChunk> current;
+  std::size_t nextLine = 0;  // in current->lines
+  int linesBefore = 0;       // the lines of the chunks before current
+
+  ~Reading() {
+    for (Pending& p : pending) p.parsed.wait();
   }
-  return std::nullopt;
+
+  // Hands out chunks until `ahead` are being parsed or the text is used up.
+  void handOut() {
+    while (pending.size() < ahead && nextChunkStart < content.size()) {
+      const std::size_t begin = nextChunkStart;
+      std::size_t end = content.size();
+      if (content.size() - begin > kChunkBytes) {
+        const std::size_t lineEnd = content.find('\n', begin + kChunkBytes);
+        if (lineEnd != std::string::npos) end = lineEnd + 1;
+      }
+      nextChunkStart = end;
+      std::unique_ptr<ParsedChunk> chunk;
+      if (spare.empty()) {
+        chunk = std::make_unique<ParsedChunk>();
+      } else {
+        chunk = std::move(spare.back());
+        spare.pop_back();
+        chunk->clear();
+      }
+      ParsedChunk* into = chunk.get();
+      const std::string_view text = std::string_view(content).substr(begin, end - begin);
+      const std::optional<int> code = wantedCode;
+      std::future<void> parsed = pool->submit([text, code, into] { parseChunk(text, code, *into); });
+      pending.push_back({std::move(chunk), std::move(parsed)});
+    }
+  }
+
+  // The next line that is not empty, or nullptr at the end of the text;
+  // `lineNumber` is set to its number (to the number of lines at the end).
+  const ParsedChunk::Line* nextLineOf(int& lineNumber) {
+    for (;;) {
+      if (current && nextLine < current->lines.size()) {
+        const ParsedChunk::Line& line = current->lines[nextLine++];
+        lineNumber = linesBefore + line.number;
+        if (line.bad) {
+          throw DosError(dos::kInputPastEnd, "line " + std::to_string(lineNumber) + " of the monthly revenue file");
+        }
+        return &line;
+      }
+      if (current) {
+        linesBefore += current->lineCount;
+        spare.push_back(std::move(current));
+      }
+      lineNumber = linesBefore;
+      handOut();
+      if (pending.empty()) return nullptr;
+      Pending done = std::move(pending.front());
+      pending.pop_front();
+      done.parsed.get();
+      current = std::move(done.chunk);
+      nextLine = 0;
+    }
+  }
+};
+
+MonthlyRevenueReader::MonthlyRevenueReader(std::string content)
+    : MonthlyRevenueReader(std::move(content), std::nullopt, nullptr) {}
+
+MonthlyRevenueReader::MonthlyRevenueReader(std::string content, std::optional<int> wantedCode, WorkerPool* pool)
+    : reading_(std::make_unique<Reading>()) {
+  Reading& reading = *reading_;
+  reading.content = std::move(content);
+  reading.wantedCode = wantedCode;
+  if (!pool) {
+    reading.ownPool = std::make_unique<WorkerPool>(0);
+    pool = reading.ownPool.get();
+  }
+  reading.pool = pool;
+  // Enough chunks ahead to keep every thread busy while one is read.
+  reading.ahead = static_cast<std::size_t>(std::max(1, 2 * pool->threads()));
+}
+
+MonthlyRevenueReader::MonthlyRevenueReader(MonthlyRevenueReader&&) noexcept = default;
+MonthlyRevenueReader& MonthlyRevenueReader::operator=(MonthlyRevenueReader&&) noexcept = default;
+MonthlyRevenueReader::~MonthlyRevenueReader() = default;
+
+std::optional<MonthlyRevenueLineView> MonthlyRevenueReader::nextView() {
+  if (!reading_) return std::nullopt;
+  const ParsedChunk::Line* line = reading_->nextLineOf(lineNumber_);
+  if (!line) return std::nullopt;
+  MonthlyRevenueLineView view;
+  static_cast<MonthlyRevenueFields&>(view) = line->fields;
+  view.amounts = reading_->current->amountsOf(*line);
+  return view;
+}
+
+std::optional<MonthlyRevenueLine> MonthlyRevenueReader::next() {
+  std::optional<MonthlyRevenueLineView> view = nextView();
+  if (!view) return std::nullopt;
+  MonthlyRevenueLine line;
+  static_cast<MonthlyRevenueFields&>(line) = *view;
+  line.amounts.assign(view->amounts.begin(), view->amounts.end());
+  return line;
 }
 
 }  // namespace lr

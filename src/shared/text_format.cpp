@@ -840,9 +840,16 @@ std::optional<double> plainWholeField(std::string_view line, std::size_t& at) {
 
 std::optional<std::vector<double>> readNumberList(std::string_view line) {
   std::vector<double> values;
+  if (!appendNumberList(line, values)) return std::nullopt;
+  return values;
+}
+
+bool appendNumberList(std::string_view line, std::vector<double>& values) {
+  const std::size_t kept = values.size();
   // Room for the amounts of a transfer file line (", 1234" each) without a
-  // pass to count them.
-  values.reserve(line.size() / 5 + 8);
+  // pass to count them; a vector that holds many lines grows by doubling.
+  const std::size_t room = line.size() / 5 + 8;
+  if (values.capacity() - kept < room) values.reserve(std::max(kept + room, 2 * values.capacity()));
   std::size_t at = 0;
   const char* const begin = line.data();
   const char* const end = begin + line.size();
@@ -881,7 +888,7 @@ std::optional<std::vector<double>> readNumberList(std::string_view line) {
     if (p != digits && (p == end || *p == ',')) {
       const double value = whole == 0 ? 0.0 : negative ? -static_cast<double>(whole) : static_cast<double>(whole);
       values.push_back(value);
-      if (p == end) return values;
+      if (p == end) return true;
       const std::size_t next = static_cast<std::size_t>(p - begin) + 1;
       repeatLength = next - at <= 8 ? next - at : 0;
       repeatMask = repeatLength == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * repeatLength)) - 1;
@@ -894,11 +901,14 @@ std::optional<std::vector<double>> readNumberList(std::string_view line) {
     if (!value) {
       const std::size_t comma = line.find(',', at);
       value = decimalField(line.substr(at, comma == std::string_view::npos ? std::string_view::npos : comma - at));
-      if (!value) return std::nullopt;
+      if (!value) {
+        values.resize(kept);
+        return false;
+      }
       at = comma == std::string_view::npos ? line.size() : comma;
     }
     values.push_back(*value);
-    if (at >= line.size()) return values;
+    if (at >= line.size()) return true;
     ++at;  // past the comma
   }
 }

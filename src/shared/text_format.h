@@ -149,6 +149,10 @@ std::string_view trimmedField(std::string_view text);
 // optional sign, digits, an optional point with digits, blanks around them)
 // separated by commas; nullopt when any field is not such a number.
 std::optional<std::vector<double>> readNumberList(std::string_view line);
+// The same numbers appended to `values`, for a reader that keeps the numbers
+// of many lines in one vector; false (with `values` as it was) when a field
+// is not a number.
+bool appendNumberList(std::string_view line, std::vector<double>& values);
 
 // `count` blanks (none for a count below 1): the padding of screen, report
 // and file lines.
