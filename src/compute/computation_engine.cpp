@@ -289,8 +289,11 @@ class ComputationEngine {
     int record_number = 0;
     int option_number = 0;
     RecordOutcome outcome = RecordOutcome::FAILED;
-    // The lease was computed, so "Tenant ... begun" shows.
+    // The lease was computed, so "Tenant ... begun" shows, and then the
+    // completion time after its text here.
     bool begun = false;
+    std::string begun_text;
+    std::string completion_text;
     // The record's lines of the monthly revenue file went ahead with those
     // of the tenants after it (WRITTEN), or that write failed before them.
     enum class Lines { AT_ITS_TURN, WRITTEN, FAILED };
@@ -620,6 +623,13 @@ class ComputationEngine {
     done.base_computed_before = tenant.base_computed;
     done.any_computed_before = tenant.any_computed;
     done.begun = true;
+    const int t = work.tenant;
+    const int optionNumber = done.option_number;
+    done.begun_text = optionNumber == 0 ? formatTemplate("Tenant _#### begun              ", t)
+                                        : formatTemplate("Tenant _#### option _##          ", t, optionNumber);
+    done.completion_text = optionNumber == 0
+                               ? formatTemplate("Tenant _#### completion time: ", t)
+                               : formatTemplate("Tenant _#### option _## completion time: ", t, optionNumber);
     try {
       computeResults(tc);
       if (!pass_->lease_present_value) {
@@ -736,9 +746,7 @@ class ComputationEngine {
     DateTime started{};
     if (record.begun) {
       started = session_.clock().now();
-      screen_.printAt(5, 1,
-                      optionNumber == 0 ? formatTemplate("Tenant _#### begun              ", t)
-                                        : formatTemplate("Tenant _#### option _##          ", t, optionNumber));
+      screen_.printAt(5, 1, record.begun_text);
       showTime(started);
     }
     switch (record.outcome) {
@@ -766,10 +774,7 @@ class ComputationEngine {
     }
     const DateTime ended = session_.clock().now();
     showTime(ended);
-    screen_.printAt(6, 1,
-                    (optionNumber == 0 ? formatTemplate("Tenant _#### completion time: ", t)
-                                       : formatTemplate("Tenant _#### option _## completion time: ", t, optionNumber)) +
-                        formatTemplate("## seconds           ", elapsedSeconds(started, ended)));
+    screen_.printAt(6, 1, record.completion_text + formatTemplate("## seconds           ", elapsedSeconds(started, ended)));
     record.tc.reset();
     return true;
   }

@@ -293,18 +293,26 @@ void settleFeeAndVacancy(TenantComputation& tc) {
   FeeAndVacancyPass* settings = feeAndVacancyOf(tc.pass);
   if (settings == nullptr || tc.pass.lease_present_value) return;
   const bool fee = settings->feeCharged() && !settings->exemptFromFee(tc.tenant);
+  tc.annual_vacancy_loss.fill(0.0f);
+  tc.annual_fee.fill(0.0f);
   for (MonthIndex m = 1; m <= kLastAnalysisMonth; ++m) {
     const std::size_t seriesSlot = yearSlot(seriesYearOfMonth(m));
     const float loss = checkedFinite(tc.vacancy_base(m) * settings->vacancy[seriesSlot] / 100.0f, "vacancy loss");
     tc.vacancy_loss(m) = loss;
-    if (!fee) continue;
-    if (settings->fee_kind == FeeKind::SERIES) {
-      if (settings->fee_parameters.baseRule() == fee_base_rule::kNetOfVacancy) tc.fee_base(m) -= loss;
-      tc.fee(m) = tc.fee_base(m) * settings->fee_percent[seriesSlot] / 100.0f;
-    }
-    const float monthFee = checkedFinite(tc.fee(m), "management fee");
     const int year = tc.yearOfMonth(m);
-    if (year >= 1 && year <= kAnalysisYearCount) tc.R(kManagementFeeResultCode, year) += monthFee;
+    const bool inAnalysis = year >= 1 && year <= kAnalysisYearCount;
+    if (fee) {
+      if (settings->fee_kind == FeeKind::SERIES) {
+        if (settings->fee_parameters.baseRule() == fee_base_rule::kNetOfVacancy) tc.fee_base(m) -= loss;
+        tc.fee(m) = tc.fee_base(m) * settings->fee_percent[seriesSlot] / 100.0f;
+      }
+      const float monthFee = checkedFinite(tc.fee(m), "management fee");
+      if (inAnalysis) tc.R(kManagementFeeResultCode, year) += monthFee;
+    }
+    if (inAnalysis) {
+      tc.annual_vacancy_loss[yearSlot(year)] += loss;
+      tc.annual_fee[yearSlot(year)] += tc.fee(m);
+    }
   }
   for (float share : tc.fee_on_vacancy) checkedFinite(share, "fee on vacancy");
   for (float contribution : tc.pool_contributions) checkedFinite(contribution, "pool contribution");
@@ -321,28 +329,18 @@ void commitFeeAndVacancy(TenantComputation& tc) {
   if (settings == nullptr || tc.pass.lease_present_value) return;
   ResidentStore& store = tc.store();
   const bool monthlyArrays = settings->recompute_flag != 0;
-  Series31 annualVacancy{};
-  Series31 annualFee{};
   const std::span<const float> losses = tc.vacancy_loss.all().first(kLastAnalysisMonth);
   const std::span<const float> fees = tc.fee.all().first(kLastAnalysisMonth);
   if (monthlyArrays) {
     addAllInto(store, store_map::kMonthlyVacancyLoss, losses);
     addAllInto(store, store_map::kMonthlyManagementFee, fees);
   }
-  for (MonthIndex m = 1; m <= kLastAnalysisMonth; ++m) {
-    const auto i = static_cast<std::size_t>(m - 1);
-    const float loss = losses[i];
-    const float monthFee = fees[i];
-    settings->project_fee[i] += monthFee;
-    const int year = tc.yearOfMonth(m);
-    if (year < 1 || year > kAnalysisYearCount) continue;
-    annualVacancy[yearSlot(year)] += loss;
-    annualFee[yearSlot(year)] += monthFee;
-  }
+  for (std::size_t i = 0; i < fees.size(); ++i) settings->project_fee[i] += fees[i];
+  // The year sums were taken when the record's fee and vacancy were settled.
   for (int y = 1; y <= kAnalysisYearCount; ++y) {
     const std::size_t slot = yearSlot(y);
-    addInto(store, store_map::kAnnualVacancyLoss, y, annualVacancy[slot]);
-    float feeOfYear = annualFee[slot];
+    addInto(store, store_map::kAnnualVacancyLoss, y, tc.annual_vacancy_loss[slot]);
+    float feeOfYear = tc.annual_fee[slot];
     if (settings->recompute_flag == 0) feeOfYear -= tc.stored_results(kManagementFeeResultCode, y);
     addInto(store, store_map::kAnnualManagementFee, y, feeOfYear);
     settings->fee_on_vacancy[slot] += tc.fee_on_vacancy[slot];

@@ -172,6 +172,8 @@ void TenantComputation::resetForRecord() {
   vacancy_loss.clear();
   fee_on_vacancy.fill(0.0f);
   pool_contributions.fill(0.0f);
+  annual_vacancy_loss.fill(0.0f);
+  annual_fee.fill(0.0f);
   monthly_revenue_lines_.clear();
 }
 

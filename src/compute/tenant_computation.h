@@ -329,6 +329,10 @@ class TenantComputation {
   // pass only when the record has been written back.
   Series31 fee_on_vacancy{};
   Series31 pool_contributions{};
+  // The vacancy loss and fee of the record by analysis year, summed month by
+  // month when they are settled, for the store's annual arrays.
+  Series31 annual_vacancy_loss{};
+  Series31 annual_fee{};
 
   // H[0] = 3.
   bool isOptionRecord() const { return record.hasStatus(TenantRecordStatus::OPTION_RECORD); }
