@@ -45,12 +45,14 @@ void addInto(ResidentStore& store, StoreArray<float> array, int n, float amount)
   store.put(slot, noi_series::storableSingle(store.get(slot) + amount));
 }
 
-// Adds amounts[i] to element i + 1 of a store array, each element as
+// Adds amounts[i] to element first + i of a store array, each element as
 // addInto does, through one checked view of the array's bytes (a tenant adds
-// all 372 months of two arrays).
-void addAllInto(ResidentStore& store, StoreArray<float> array, std::span<const float> amounts) {
-  const std::size_t count = std::min(amounts.size(), static_cast<std::size_t>(array.count));
-  const std::span<std::uint8_t> bytes = store.bytes(array.offset, array.bytes());
+// up to 372 months of two arrays).
+void addAllInto(ResidentStore& store, StoreArray<float> array, int first, std::span<const float> amounts) {
+  const std::size_t start = static_cast<std::size_t>(std::clamp(first, 1, array.count + 1) - 1);
+  const std::size_t count = std::min(amounts.size(), static_cast<std::size_t>(array.count) - start);
+  const std::span<std::uint8_t> bytes =
+      store.bytes(array.offset, array.bytes()).subspan(start * codec::kSingleBytes);
   for (std::size_t i = 0; i < count; ++i) {
     const float amount = amounts[i];
     if (amount == 0.0f) continue;
@@ -295,6 +297,8 @@ void settleFeeAndVacancy(TenantComputation& tc) {
   const bool fee = settings->feeCharged() && !settings->exemptFromFee(tc.tenant);
   tc.annual_vacancy_loss.fill(0.0f);
   tc.annual_fee.fill(0.0f);
+  tc.vacancy_loss_months = MonthSpan{};
+  tc.fee_months = MonthSpan{};
   for (MonthIndex m = 1; m <= kLastAnalysisMonth; ++m) {
     const std::size_t seriesSlot = yearSlot(seriesYearOfMonth(m));
     const float loss = checkedFinite(tc.vacancy_base(m) * settings->vacancy[seriesSlot] / 100.0f, "vacancy loss");
@@ -313,6 +317,8 @@ void settleFeeAndVacancy(TenantComputation& tc) {
       tc.annual_vacancy_loss[yearSlot(year)] += loss;
       tc.annual_fee[yearSlot(year)] += tc.fee(m);
     }
+    if (loss != 0.0f) tc.vacancy_loss_months.include(m);
+    if (tc.fee(m) != 0.0f) tc.fee_months.include(m);
   }
   for (float share : tc.fee_on_vacancy) checkedFinite(share, "fee on vacancy");
   for (float contribution : tc.pool_contributions) checkedFinite(contribution, "pool contribution");
@@ -329,13 +335,19 @@ void commitFeeAndVacancy(TenantComputation& tc) {
   if (settings == nullptr || tc.pass.lease_present_value) return;
   ResidentStore& store = tc.store();
   const bool monthlyArrays = settings->recompute_flag != 0;
-  const std::span<const float> losses = tc.vacancy_loss.all().first(kLastAnalysisMonth);
-  const std::span<const float> fees = tc.fee.all().first(kLastAnalysisMonth);
+  // Only the months that hold an amount are added (a zero adds nothing).
+  const MonthSpan lossMonths = tc.vacancy_loss_months;
+  const MonthSpan feeMonths = tc.fee_months;
   if (monthlyArrays) {
-    addAllInto(store, store_map::kMonthlyVacancyLoss, losses);
-    addAllInto(store, store_map::kMonthlyManagementFee, fees);
+    if (!lossMonths.empty())
+      addAllInto(store, store_map::kMonthlyVacancyLoss, lossMonths.first,
+                 tc.vacancy_loss.months(lossMonths.first, lossMonths.last));
+    if (!feeMonths.empty())
+      addAllInto(store, store_map::kMonthlyManagementFee, feeMonths.first, tc.fee.months(feeMonths.first, feeMonths.last));
   }
-  for (std::size_t i = 0; i < fees.size(); ++i) settings->project_fee[i] += fees[i];
+  if (!feeMonths.empty())
+    for (MonthIndex m = feeMonths.first; m <= feeMonths.last; ++m)
+      settings->project_fee[static_cast<std::size_t>(m - 1)] += tc.fee(m);
   // The year sums were taken when the record's fee and vacancy were settled.
   for (int y = 1; y <= kAnalysisYearCount; ++y) {
     const std::size_t slot = yearSlot(y);

@@ -95,7 +95,8 @@ struct FeeAndVacancyPass {
   // Accumulated during the pass: the fee the vacant space bears (factor fee)
   // by series year, the pool's contributions by the pool item's years, and
   // the fee of the whole project month by month (months 1..372 at 0..371).
-  Series31 fee_on_vacancy{};
+  // On cache lines of their own, apart from the settings the workers read.
+  alignas(64) Series31 fee_on_vacancy{};
   Series31 pool_amounts{};
   std::array<float, kLastAnalysisMonth> project_fee{};
 

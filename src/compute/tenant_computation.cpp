@@ -174,6 +174,8 @@ void TenantComputation::resetForRecord() {
   pool_contributions.fill(0.0f);
   annual_vacancy_loss.fill(0.0f);
   annual_fee.fill(0.0f);
+  vacancy_loss_months = MonthSpan{};
+  fee_months = MonthSpan{};
   monthly_revenue_lines_.clear();
 }
 

@@ -109,6 +109,17 @@ class SalesTable {
   std::array<MonthlyAmounts, sales_column::kColumns> columns_{};
 };
 
+// The first and last of a set of months; empty until a month is included.
+struct MonthSpan {
+  MonthIndex first = 0;
+  MonthIndex last = -1;
+  bool empty() const { return last < first; }
+  void include(MonthIndex m) {
+    if (empty()) first = m;
+    last = m;
+  }
+};
+
 // A 31-year series, position y - 1 being year y.
 using Series31 = std::array<float, kAnalysisYearCount>;
 
@@ -253,8 +264,10 @@ struct ComputationPass {
   std::any fee_and_pool;
 
   // Project totals by analysis year (position y - 1): MIN, PERR and REC,
-  // written into cash-flow lines 4, 5 and 6 at the end of the pass.
-  Series31 minimum_rent_totals{};
+  // written into cash-flow lines 4, 5 and 6 at the end of the pass. They
+  // start a cache line of their own: the thread that adds to them must not
+  // share one with the workers reading the settings above.
+  alignas(64) Series31 minimum_rent_totals{};
   Series31 percentage_rent_totals{};
   Series31 recovery_totals{};
 
@@ -333,6 +346,9 @@ class TenantComputation {
   // month when they are settled, for the store's annual arrays.
   Series31 annual_vacancy_loss{};
   Series31 annual_fee{};
+  // The months of the vacancy loss and of the fee that are not 0.
+  MonthSpan vacancy_loss_months;
+  MonthSpan fee_months;
 
   // H[0] = 3.
   bool isOptionRecord() const { return record.hasStatus(TenantRecordStatus::OPTION_RECORD); }
