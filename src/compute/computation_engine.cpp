@@ -16,6 +16,7 @@
 #include "compute/computation_engine.h"
 #include "compute/lease_computation.h"
 #include "compute/monthly_files.h"
+#include "compute/project_totals.h"
 #include "compute/tenant_computation.h"
 #include "compute/transfer_status_file.h"
 #include "platform/dos_error.h"
@@ -311,6 +312,8 @@ class ComputationEngine {
     // lease present value run), and the tenant as it was before the record,
     // taken back when the record cannot be written.
     TenantRecord written;
+    // Its shares of the project totals.
+    RecordTotals totals;
     MonthlyAmounts market_rent_before;
     std::any carry_over_before;
     bool base_computed_before = false;
@@ -687,6 +690,7 @@ class ComputationEngine {
 
   void prepareWriteBack(ComputedRecord& done) const {
     const TenantComputation& tc = *done.tc;
+    done.totals = recordTotalsOf(tc.R);
     done.written = tc.record;
     tc.R.writeTo(done.written);
     if (tc.record.leaseInt(lease_int::kChanged) != 0) done.written.clearChanged();
@@ -767,7 +771,7 @@ class ComputationEngine {
     }
     TenantComputation& tc = *record.tc;
     try {
-      writeResults(tc, record.written, record.lines, record.lines_error, record.written_ahead);
+      writeResults(tc, record.written, record.totals, record.lines, record.lines_error, record.written_ahead);
     } catch (const std::exception& error) {
       reportError(t, optionNumber, errorNumberOf(error), tc.place.step, tc.place);
       return false;
@@ -779,8 +783,8 @@ class ComputationEngine {
     return true;
   }
 
-  void writeResults(TenantComputation& tc, const TenantRecord& written, ComputedRecord::Lines lines, int linesError,
-                    bool writtenAhead) {
+  void writeResults(TenantComputation& tc, const TenantRecord& written, const RecordTotals& totals,
+                    ComputedRecord::Lines lines, int linesError, bool writtenAhead) {
     const ComputationPass& pass = *pass_;
     // The record's lines first (the write most likely to meet a full disk),
     // then the record itself; only a record written back counts in the
@@ -795,7 +799,7 @@ class ComputationEngine {
       if (!writtenAhead) tenantFile_.write(tc.record_number, written);
       tc.place.step = step::kTotals;
       commitFeeAndVacancy(tc);
-      addToProjectTotals(tc);
+      addToProjectTotals(*pass_, totals);
     }
   }
 
