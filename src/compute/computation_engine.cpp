@@ -404,10 +404,9 @@ class ComputationEngine {
     }
     try {
       work->chain = walkOptionChain(first, recordCount_, [&](int record) {
-        TenantRecord read = claim ? readAheadRecord(record) : tenantFile_.read(record);
-        const ChainLink link{read.status(), read.nextOption()};
-        work->records.emplace(record, std::move(read));
-        return link;
+        const TenantRecord& read = claim ? work->records.try_emplace(record, readAheadRecord(record)).first->second
+                                         : work->records.try_emplace(record, tenantFile_.read(record)).first->second;
+        return ChainLink{read.status(), read.nextOption()};
       });
       if (!work->records.at(first).hasStatus(TenantRecordStatus::BASE_LEASE_RECORD))
         throw DosError(kSubscriptError, "tenant order names no base record");
@@ -433,20 +432,21 @@ class ComputationEngine {
   // own tenant only. A record written back since its run was read belongs
   // to an earlier tenant's chain, which makes the reading tenant's chain be
   // read again at its turn.
-  TenantRecord readAheadRecord(int record) {
+  std::span<const std::uint8_t> readAheadRecord(int record) {
     if (record < runFirst_ || record >= runFirst_ + runCount_) {
       runCount_ = 0;
       const int count = std::min(kRecordsReadAtOnce, recordCount_ - record + 1);
       try {
         run_ = tenantFile_.readRecords(record, count);
       } catch (const DosError&) {
-        return tenantFile_.read(record);
+        readAlone_ = tenantFile_.read(record);
+        return readAlone_.bytes();
       }
       runFirst_ = record;
       runCount_ = count;
     }
     const auto at = static_cast<std::size_t>(record - runFirst_) * TenantFile::kRecordBytes;
-    return TenantRecord::fromBytes(std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes));
+    return std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes);
   }
 
   // On a worker: every record of the chain computed, as if each earlier one
@@ -872,6 +872,8 @@ class ComputationEngine {
   Bytes run_;
   int runFirst_ = 0;
   int runCount_ = 0;
+  // A record read alone, where its run could not be read.
+  TenantRecord readAlone_;
   // Lines of the market rent file not yet written.
   std::string marketRentLines_;
   // Last, so that it is stopped first: its workers compute into ahead_.

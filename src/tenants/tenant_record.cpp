@@ -129,12 +129,12 @@ void TenantHeaderPeek::toStore(ResidentStore& store) const {
 
 TenantRecord::TenantRecord() { blankTexts(bytes_); }
 
-TenantRecord TenantRecord::fromBytes(std::span<const std::uint8_t> bytes) {
+TenantRecord::TenantRecord(std::span<const std::uint8_t> bytes) {
   requireLength(bytes, kBytes, "tenant record");
-  TenantRecord record{Unblanked{}};
-  std::copy(bytes.begin(), bytes.end(), record.bytes_.begin());
-  return record;
+  std::copy(bytes.begin(), bytes.end(), bytes_.begin());
 }
+
+TenantRecord TenantRecord::fromBytes(std::span<const std::uint8_t> bytes) { return TenantRecord(bytes); }
 
 TenantRecord TenantRecord::fromStore(const ResidentStore& store) {
   return fromBytes(store.bytes(store_map::kTenantRecordBuffer, store_map::kTenantRecordBytes));

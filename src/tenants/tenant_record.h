@@ -308,6 +308,8 @@ class TenantRecord : public TenantHeaderFields<TenantRecord> {
   TenantRecord();
   // Exactly 4352 bytes (error 62 otherwise), kept byte for byte.
   static TenantRecord fromBytes(std::span<const std::uint8_t> bytes);
+  // The same, made in place.
+  explicit TenantRecord(std::span<const std::uint8_t> bytes);
   // From and to the store's TenantRecordBuffer.
   static TenantRecord fromStore(const ResidentStore& store);
   void toStore(ResidentStore& store) const;
