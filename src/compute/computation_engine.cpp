@@ -340,6 +340,9 @@ class ComputationEngine {
     // What the worker threw outside any record.
     std::exception_ptr failure;
     bool lines_ahead = false;
+    // Computations of records written back, for the next records (they
+    // work on this tenant's state).
+    std::vector<std::unique_ptr<TenantComputation>> spare;
   };
 
   struct Pending {
@@ -382,18 +385,50 @@ class ComputationEngine {
     writeAhead();
     Pending pending = std::move(ahead_.front());
     ahead_.pop_front();
-    TenantWork& work = *pending.work;
     if (pending.done.valid()) pending.done.get();
-    if (work.failure) std::rethrow_exception(work.failure);
-    if (work.at_its_turn) {
-      work = std::move(*readTenant(work.tenant, false));
-      if (!work.read_failed) computeTenant(work);
+    if (pending.work->failure) std::rethrow_exception(pending.work->failure);
+    if (pending.work->at_its_turn) {
+      const int t = pending.work->tenant;
+      reuse(std::move(pending.work));
+      pending.work = readTenant(t, false);
+      if (!pending.work->read_failed) computeTenant(*pending.work);
     }
-    writeTenant(work);
+    writeTenant(*pending.work);
+    reuse(std::move(pending.work));
+  }
+
+  // A tenant written back leaves its work, with the computations of its
+  // records, for a tenant read later: a pass allocates them once.
+  void reuse(std::unique_ptr<TenantWork> work) {
+    for (ComputedRecord& record : work->computed)
+      if (record.tc) work->spare.push_back(std::move(record.tc));
+    work->computed.clear();
+    work->records.clear();
+    work->chain = OptionChain{};
+    work->read_failed = false;
+    work->read_error = 0;
+    work->at_its_turn = false;
+    work->market_rent_line.clear();
+    work->failure = nullptr;
+    work->lines_ahead = false;
+    spareWork_.push_back(std::move(work));
+  }
+
+  std::unique_ptr<TenantComputation> takeComputation(TenantWork& work) {
+    if (work.spare.empty()) return std::make_unique<TenantComputation>(*pass_, *work.state);
+    std::unique_ptr<TenantComputation> tc = std::move(work.spare.back());
+    work.spare.pop_back();
+    return tc;
   }
 
   std::unique_ptr<TenantWork> readTenant(int t, bool claim = true) {
-    auto work = std::make_unique<TenantWork>();
+    std::unique_ptr<TenantWork> work;
+    if (spareWork_.empty()) {
+      work = std::make_unique<TenantWork>();
+    } else {
+      work = std::move(spareWork_.back());
+      spareWork_.pop_back();
+    }
     work->tenant = t;
     const int first = state_.tenant_order[static_cast<std::size_t>(t)];
     if (first < 1 || first > recordCount_) {
@@ -577,19 +612,19 @@ class ComputationEngine {
     done.record_number = work.chain.records[index];
     const TenantRecord& record = work.records.at(done.record_number);
     TenantState& tenant = *work.state;
-    done.tc = std::make_unique<TenantComputation>(*pass_, tenant);
+    done.tc = takeComputation(work);
     TenantComputation& tc = *done.tc;
     tc.resetForRecord();
     tc.record = record;
     tc.record_number = done.record_number;
     tc.has_next_option = index + 1 < work.chain.records.size();
     tc.place.step = step::kReading;
-    auto fail = [&done](const std::exception& error, int programStep, const ComputationPlace& place) {
+    auto fail = [&done, &work](const std::exception& error, int programStep, const ComputationPlace& place) {
       done.outcome = RecordOutcome::FAILED;
       done.error = errorNumberOf(error);
       done.error_step = programStep;
       done.error_place = place;
-      done.tc.reset();
+      work.spare.push_back(std::move(done.tc));
       return std::move(done);
     };
     const bool option = tc.isOptionRecord();
@@ -611,7 +646,7 @@ class ComputationEngine {
     switch (decide(tc, option)) {
       case RecordDecision::SKIP_TENANT:
         done.outcome = RecordOutcome::SKIP_TENANT;
-        done.tc.reset();
+        work.spare.push_back(std::move(done.tc));
         return done;
       case RecordDecision::KEEP_STORED:
         done.outcome = RecordOutcome::NOT_COMPUTED;
@@ -779,7 +814,6 @@ class ComputationEngine {
     const DateTime ended = session_.clock().now();
     showTime(ended);
     screen_.printAt(6, 1, record.completion_text + formatTemplate("## seconds           ", elapsedSeconds(started, ended)));
-    record.tc.reset();
     return true;
   }
 
@@ -868,6 +902,7 @@ class ComputationEngine {
   std::vector<bool> claimed_;
   int nextToRead_ = 1;
   std::deque<Pending> ahead_;
+  std::vector<std::unique_ptr<TenantWork>> spareWork_;
   // The run of tenant records last read at once.
   Bytes run_;
   int runFirst_ = 0;
