@@ -5,7 +5,6 @@
 #include "compute/monthly_files.h"
 #include "compute/monthly_revenue_reader.h"
 #include "compute/renewal_schedule.h"
-#include "platform/worker_pool.h"
 #include "shared/store_map.h"
 
 namespace lr {
@@ -119,8 +118,9 @@ std::string buildDepreciationFile(Session& session, const CashFlowWindow& window
 
   const std::string revenueFile = monthlyRevenueFileName(state);
   if (!drives.exists(revenueFile)) throw DosError(dos::kFileNotFound, revenueFile);
-  WorkerPool pool(WorkerPool::threadsForMachine());
-  MonthlyRevenueReader reader(drives.readText(revenueFile), codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), &pool);
+  // Only the alterations tax basis lines are read whole, the others by their
+  // tenant and code: too little work to be worth starting threads for.
+  MonthlyRevenueReader reader(drives.readText(revenueFile), codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), nullptr);
   TenantTermRecords records(session);
   int lastTenant = 0;
   bool tenantKnown = false;

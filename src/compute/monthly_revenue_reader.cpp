@@ -1,6 +1,7 @@
 #include "compute/monthly_revenue_reader.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <deque>
 #include <future>
@@ -154,9 +155,24 @@ std::optional<MonthlyRevenueLine> parseMonthlyRevenueLine(std::string_view line)
 // The content and the chunks handed to the pool, at one address for as long
 // as their tasks may run: it waits for them before it goes.
 struct MonthlyRevenueReader::Reading {
+  // A chunk handed to the pool. Whoever takes `claimed` first parses it: the
+  // task, or the reader when it reaches a chunk no thread has begun, so that
+  // it never waits for a thread to wake. A task that comes too late touches
+  // nothing but the flag it shares.
   struct Pending {
     std::unique_ptr<ParsedChunk> chunk;
+    std::string_view text;
+    std::shared_ptr<std::atomic<bool>> claimed;
     std::future<void> parsed;
+
+    // Parses the chunk here unless its task has begun, then waits for that.
+    void finish(std::optional<int> wantedCode) {
+      if (!claimed->exchange(true)) {
+        parseChunk(text, wantedCode, *chunk);
+      } else {
+        parsed.get();
+      }
+    }
   };
 
   std::string content;
@@ -172,7 +188,9 @@ struct MonthlyRevenueReader::Reading {
   int linesBefore = 0;       // the lines of the chunks before current
 
   ~Reading() {
-    for (Pending& p : pending) p.parsed.wait();
+    for (Pending& p : pending) {
+      if (p.claimed->exchange(true)) p.parsed.wait();
+    }
   }
 
   // Hands out chunks until `ahead` are being parsed or the text is used up.
@@ -196,8 +214,11 @@ struct MonthlyRevenueReader::Reading {
       ParsedChunk* into = chunk.get();
       const std::string_view text = std::string_view(content).substr(begin, end - begin);
       const std::optional<int> code = wantedCode;
-      std::future<void> parsed = pool->submit([text, code, into] { parseChunk(text, code, *into); });
-      pending.push_back({std::move(chunk), std::move(parsed)});
+      auto claimed = std::make_shared<std::atomic<bool>>(false);
+      std::future<void> parsed = pool->submit([text, code, into, claimed] {
+        if (!claimed->exchange(true)) parseChunk(text, code, *into);
+      });
+      pending.push_back({std::move(chunk), text, std::move(claimed), std::move(parsed)});
     }
   }
 
@@ -222,7 +243,7 @@ struct MonthlyRevenueReader::Reading {
       if (pending.empty()) return nullptr;
       Pending done = std::move(pending.front());
       pending.pop_front();
-      done.parsed.get();
+      done.finish(wantedCode);
       current = std::move(done.chunk);
       nextLine = 0;
     }
