@@ -91,6 +91,36 @@ TEST(MonthlyRevenueReader, EveryLineInOrderWithItsNumberWithAnyNumberOfThreads) 
   EXPECT_FALSE(inPlace.nextView());
 }
 
+// Read from the open file a piece at a time, the lines are those of its
+// content, a line longer than a piece and a last line without its line end
+// among them.
+TEST(MonthlyRevenueReader, AnOpenFileReadsAsItsContent) {
+  ManyLines file;
+  const std::size_t middle = file.text.find('\n', file.text.size() / 2) + 1;
+  file.text.insert(middle, std::string(100000, ' ') + "\r\n");
+  file.text += "\r\n  9, 1, 0, 0, 1, 1, 77";
+  test::TestMachine m;
+  m.drives.replaceText("C:AB12FLX.INP", file.text);
+  for (int threads : {0, 3}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    WorkerPool pool(threads);
+    MonthlyRevenueReader fromFile(m.drives.open("C:AB12FLX.INP", OpenMode::EXISTING), std::nullopt, &pool);
+    MonthlyRevenueReader fromContent(file.text);
+    std::size_t lines = 0;
+    while (const std::optional<MonthlyRevenueLine> expected = fromContent.next()) {
+      const std::optional<MonthlyRevenueLineView> line = fromFile.nextView();
+      ASSERT_TRUE(line);
+      EXPECT_EQ(fromFile.lineNumber(), fromContent.lineNumber());
+      EXPECT_EQ(line->tenant, expected->tenant);
+      EXPECT_EQ(std::vector<double>(line->amounts.begin(), line->amounts.end()), expected->amounts);
+      ++lines;
+    }
+    EXPECT_FALSE(fromFile.nextView());
+    EXPECT_EQ(lines, file.lines.size() + 1);
+    EXPECT_EQ(fromFile.lineNumber(), file.lineCount + 2);
+  }
+}
+
 // The first bad line in the file is the error, after every line before it,
 // however far ahead the threads have read; reading stops there, and the
 // reader can go while its threads are still at work.

@@ -120,7 +120,8 @@ std::string buildDepreciationFile(Session& session, const CashFlowWindow& window
   if (!drives.exists(revenueFile)) throw DosError(dos::kFileNotFound, revenueFile);
   // Only the alterations tax basis lines are read whole, the others by their
   // tenant and code: too little work to be worth starting threads for.
-  MonthlyRevenueReader reader(drives.readText(revenueFile), codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), nullptr);
+  MonthlyRevenueReader reader(drives.open(revenueFile, OpenMode::EXISTING),
+                              codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), nullptr);
   TenantTermRecords records(session);
   int lastTenant = 0;
   bool tenantKnown = false;

@@ -402,7 +402,7 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
   const std::string revenueFile = monthlyRevenueFileName(state);
   if (!drives.exists(revenueFile)) throw DosError(dos::kFileNotFound, revenueFile);
   WorkerPool pool(WorkerPool::threadsForMachine());
-  MonthlyRevenueReader reader(drives.readText(revenueFile), std::nullopt, &pool);
+  MonthlyRevenueReader reader(drives.open(revenueFile, OpenMode::EXISTING), std::nullopt, &pool);
   TenantTermRecords records(session);
   int rentRow = 0;
   bool tenantKnown = false;

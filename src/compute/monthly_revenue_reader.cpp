@@ -7,6 +7,7 @@
 #include <future>
 
 #include "platform/dos_error.h"
+#include "platform/drives.h"
 #include "platform/worker_pool.h"
 #include "shared/shared_state.h"
 #include "shared/text_format.h"
@@ -102,6 +103,7 @@ struct ParsedChunk {
   };
   std::vector<Line> lines;
   std::vector<double> numbers;
+  std::string text;  // when read from a file
   int lineCount = 0;  // empty ones too
 
   void clear() {
@@ -176,6 +178,9 @@ struct MonthlyRevenueReader::Reading {
   };
 
   std::string content;
+  std::unique_ptr<OpenFile> file;  // read piece by piece instead of a content
+  std::uint64_t fileOffset = 0;
+  std::string carried;
   std::optional<int> wantedCode;
   std::unique_ptr<WorkerPool> ownPool;
   WorkerPool* pool = nullptr;
@@ -193,9 +198,11 @@ struct MonthlyRevenueReader::Reading {
     }
   }
 
-  // Hands out chunks until `ahead` are being parsed or the text is used up.
-  void handOut() {
-    while (pending.size() < ahead && nextChunkStart < content.size()) {
+  // The text of the next chunk: the next piece of the content, or the next
+  // piece read from the file into the chunk's own text (the part of a line
+  // beyond its last line end kept for the chunk after it). Empty at the end.
+  std::string_view nextText(ParsedChunk& chunk) {
+    if (!file) {
       const std::size_t begin = nextChunkStart;
       std::size_t end = content.size();
       if (content.size() - begin > kChunkBytes) {
@@ -203,6 +210,31 @@ struct MonthlyRevenueReader::Reading {
         if (lineEnd != std::string::npos) end = lineEnd + 1;
       }
       nextChunkStart = end;
+      return std::string_view(content).substr(begin, end - begin);
+    }
+    std::string& text = chunk.text;
+    text.assign(carried);
+    carried.clear();
+    for (;;) {
+      const std::size_t before = text.size();
+      text.resize(before + kChunkBytes);
+      const std::size_t read =
+          file->readAt(fileOffset, std::span(reinterpret_cast<std::uint8_t*>(text.data()) + before, kChunkBytes));
+      text.resize(before + read);
+      fileOffset += read;
+      if (read == 0) return text;
+      const std::size_t lineEnd = text.rfind('\n');
+      if (lineEnd != std::string::npos) {
+        carried.assign(text, lineEnd + 1);
+        text.resize(lineEnd + 1);
+        return text;
+      }
+    }
+  }
+
+  // Hands out chunks until `ahead` are being parsed or the text is used up.
+  void handOut() {
+    while (pending.size() < ahead) {
       std::unique_ptr<ParsedChunk> chunk;
       if (spare.empty()) {
         chunk = std::make_unique<ParsedChunk>();
@@ -211,8 +243,12 @@ struct MonthlyRevenueReader::Reading {
         spare.pop_back();
         chunk->clear();
       }
+      const std::string_view text = nextText(*chunk);
+      if (text.empty()) {
+        spare.push_back(std::move(chunk));
+        return;
+      }
       ParsedChunk* into = chunk.get();
-      const std::string_view text = std::string_view(content).substr(begin, end - begin);
       const std::optional<int> code = wantedCode;
       auto claimed = std::make_shared<std::atomic<bool>>(false);
       std::future<void> parsed = pool->submit([text, code, into, claimed] {
@@ -254,9 +290,19 @@ MonthlyRevenueReader::MonthlyRevenueReader(std::string content)
     : MonthlyRevenueReader(std::move(content), std::nullopt, nullptr) {}
 
 MonthlyRevenueReader::MonthlyRevenueReader(std::string content, std::optional<int> wantedCode, WorkerPool* pool)
+    : MonthlyRevenueReader(wantedCode, pool) {
+  reading_->content = std::move(content);
+}
+
+MonthlyRevenueReader::MonthlyRevenueReader(std::unique_ptr<OpenFile> file, std::optional<int> wantedCode,
+                                           WorkerPool* pool)
+    : MonthlyRevenueReader(wantedCode, pool) {
+  reading_->file = std::move(file);
+}
+
+MonthlyRevenueReader::MonthlyRevenueReader(std::optional<int> wantedCode, WorkerPool* pool)
     : reading_(std::make_unique<Reading>()) {
   Reading& reading = *reading_;
-  reading.content = std::move(content);
   reading.wantedCode = wantedCode;
   if (!pool) {
     reading.ownPool = std::make_unique<WorkerPool>(0);

@@ -14,6 +14,7 @@
 // of codes 20 and 21 with their one amount.
 namespace lr {
 
+class OpenFile;
 class WorkerPool;
 
 // The fields of a line before its amounts.
@@ -61,6 +62,9 @@ class MonthlyRevenueReader {
   // unchecked beyond them, for a reader that needs one kind of line.
   // `pool` (when given) must outlive the reader.
   MonthlyRevenueReader(std::string content, std::optional<int> wantedCode, WorkerPool* pool);
+  // The same read from an open file, a piece at a time, instead of from its
+  // whole content.
+  MonthlyRevenueReader(std::unique_ptr<OpenFile> file, std::optional<int> wantedCode, WorkerPool* pool);
   MonthlyRevenueReader(MonthlyRevenueReader&&) noexcept;
   MonthlyRevenueReader& operator=(MonthlyRevenueReader&&) noexcept;
   ~MonthlyRevenueReader();
@@ -74,6 +78,7 @@ class MonthlyRevenueReader {
 
  private:
   struct Reading;
+  MonthlyRevenueReader(std::optional<int> wantedCode, WorkerPool* pool);
 
   std::unique_ptr<Reading> reading_;
   int lineNumber_ = 0;
