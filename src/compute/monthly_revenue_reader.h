@@ -43,7 +43,8 @@ struct MonthlyRevenueLineView : MonthlyRevenueFields {
   std::span<const double> amounts;
 };
 
-// Reads the lines of a whole file's content in order. A line that is not a
+// Reads the lines of a file in order, from its whole content or from the
+// open file. A line that is not a
 // revenue line (numbers missing or not numbers, a tenant outside 1..400, a
 // code outside 1..21, months outside the arrays, a count of amounts that
 // does not match its months) is error 62 naming the line, so that nothing
@@ -51,7 +52,8 @@ struct MonthlyRevenueLineView : MonthlyRevenueFields {
 //
 // The text is parsed in chunks of whole lines, a few chunks ahead of the
 // line handed out; with a pool of threads the chunks ahead are parsed on
-// it while the reader's user works through the lines before them. The lines,
+// it while the reader's user works through the lines before them (a chunk
+// no thread has begun when it is reached is parsed by the reader). The lines,
 // their numbers and the error of a bad line are the same either way: a bad
 // line is error 62 when it is reached, after every line before it.
 class MonthlyRevenueReader {
