@@ -11,8 +11,9 @@
 namespace lr::fuzz {
 namespace {
 
-// As the reports read it, then as the depreciation file reads it on
-// threads: the alterations tax basis lines whole, the others by their head.
+// As the reports read it, then as the depreciation file reads it from the
+// open file, on threads: the alterations tax basis lines whole, the others
+// by their head.
 void read(std::span<const std::uint8_t> file) {
   const std::string text(reinterpret_cast<const char*>(file.data()), file.size());
   try {
@@ -23,7 +24,10 @@ void read(std::span<const std::uint8_t> file) {
   } catch (const DosError&) {
   }
   static WorkerPool pool(2);
-  MonthlyRevenueReader byCode(text, codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), &pool);
+  Machine m;
+  m.file("C:AB12FLX.INP", file);
+  MonthlyRevenueReader byCode(m.drives.open("C:AB12FLX.INP", OpenMode::EXISTING),
+                              codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), &pool);
   while (const auto line = byCode.nextView()) {
     double sum = 0.0;
     for (const double amount : line->amounts) sum += amount;
