@@ -168,9 +168,9 @@ struct MonthlyRevenueReader::Reading {
     std::future<void> parsed;
 
     // Parses the chunk here unless its task has begun, then waits for that.
-    void finish(std::optional<int> wantedCode) {
+    void finish(std::optional<int> code) {
       if (!claimed->exchange(true)) {
-        parseChunk(text, wantedCode, *chunk);
+        parseChunk(text, code, *chunk);
       } else {
         parsed.get();
       }
