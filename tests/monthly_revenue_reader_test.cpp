@@ -91,33 +91,41 @@ TEST(MonthlyRevenueReader, EveryLineInOrderWithItsNumberWithAnyNumberOfThreads) 
   EXPECT_FALSE(inPlace.nextView());
 }
 
-// Read from the open file a piece at a time, the lines are those of its
-// content, a line longer than a piece and a last line without its line end
-// among them.
+// Read from the open file a block at a time, the lines are those of its
+// content: a line longer than a block, a last line without its line end,
+// and (after a first line of 65,535 blanks) a line end that is the last
+// byte of a block among them.
 TEST(MonthlyRevenueReader, AnOpenFileReadsAsItsContent) {
-  ManyLines file;
-  const std::size_t middle = file.text.find('\n', file.text.size() / 2) + 1;
-  file.text.insert(middle, std::string(100000, ' ') + "\r\n");
-  file.text += "\r\n  9, 1, 0, 0, 1, 1, 77";
-  test::TestMachine m;
-  m.drives.replaceText("C:AB12FLX.INP", file.text);
-  for (int threads : {0, 3}) {
-    SCOPED_TRACE(std::to_string(threads) + " threads");
-    WorkerPool pool(threads);
-    MonthlyRevenueReader fromFile(m.drives.open("C:AB12FLX.INP", OpenMode::EXISTING), std::nullopt, &pool);
-    MonthlyRevenueReader fromContent(file.text);
-    std::size_t lines = 0;
-    while (const std::optional<MonthlyRevenueLine> expected = fromContent.next()) {
-      const std::optional<MonthlyRevenueLineView> line = fromFile.nextView();
-      ASSERT_TRUE(line);
-      EXPECT_EQ(fromFile.lineNumber(), fromContent.lineNumber());
-      EXPECT_EQ(line->tenant, expected->tenant);
-      EXPECT_EQ(std::vector<double>(line->amounts.begin(), line->amounts.end()), expected->amounts);
-      ++lines;
+  ManyLines many;
+  const std::size_t middle = many.text.find('\n', many.text.size() / 2) + 1;
+  many.text.insert(middle, std::string(100000, ' ') + "\r\n");
+  many.text += "\r\n  9, 1, 0, 0, 1, 1, 77";
+  for (const std::size_t blanks : {0u, 65535u}) {
+    ManyLines file = many;
+    if (blanks > 0) {
+      file.text.insert(0, std::string(blanks, ' ') + "\n");
+      ++file.lineCount;
     }
-    EXPECT_FALSE(fromFile.nextView());
-    EXPECT_EQ(lines, file.lines.size() + 1);
-    EXPECT_EQ(fromFile.lineNumber(), file.lineCount + 2);
+    test::TestMachine m;
+    m.drives.replaceText("C:AB12FLX.INP", file.text);
+    for (int threads : {0, 3}) {
+      SCOPED_TRACE(std::to_string(blanks) + " blanks, " + std::to_string(threads) + " threads");
+      WorkerPool pool(threads);
+      MonthlyRevenueReader fromFile(m.drives.open("C:AB12FLX.INP", OpenMode::EXISTING), std::nullopt, &pool);
+      MonthlyRevenueReader fromContent(file.text);
+      std::size_t lines = 0;
+      while (const std::optional<MonthlyRevenueLine> expected = fromContent.next()) {
+        const std::optional<MonthlyRevenueLineView> line = fromFile.nextView();
+        ASSERT_TRUE(line);
+        EXPECT_EQ(fromFile.lineNumber(), fromContent.lineNumber());
+        EXPECT_EQ(line->tenant, expected->tenant);
+        EXPECT_EQ(std::vector<double>(line->amounts.begin(), line->amounts.end()), expected->amounts);
+        ++lines;
+      }
+      EXPECT_FALSE(fromFile.nextView());
+      EXPECT_EQ(lines, file.lines.size() + 1);
+      EXPECT_EQ(fromFile.lineNumber(), file.lineCount + 2);
+    }
   }
 }
 

@@ -142,6 +142,60 @@ void parseChunk(std::string_view text, std::optional<int> wantedCode, ParsedChun
   }
 }
 
+// A line that begins in a block of the file and runs on past it is read on
+// by this much at a time.
+constexpr std::size_t kOverhangBytes = 8 * 1024;
+
+// The text of the lines that begin in block `block` (kChunkBytes each) of a
+// file of `length` bytes, read into `buffer`: from the first line that begins
+// in the block to the line end of the last one, which may lie past the
+// block. Empty when no line begins in the block.
+std::string_view readBlock(OpenFile& file, std::uint64_t block, std::uint64_t length, std::string& buffer) {
+  const std::uint64_t begin = block * kChunkBytes;
+  const std::uint64_t stop = std::min<std::uint64_t>(begin + kChunkBytes, length);
+  // From the byte before the block, to see whether a line begins right at it.
+  const std::uint64_t base = begin == 0 ? 0 : begin - 1;
+  buffer.clear();
+  const auto readUpTo = [&](std::uint64_t upTo) {
+    const std::size_t had = buffer.size();
+    buffer.resize(static_cast<std::size_t>(upTo - base));
+    const std::size_t got =
+        file.readAt(base + had, std::span(reinterpret_cast<std::uint8_t*>(buffer.data()) + had, buffer.size() - had));
+    buffer.resize(had + got);
+    return got;
+  };
+  readUpTo(stop);
+  std::size_t first = 0;
+  if (begin > 0) {
+    const std::size_t lineEnd = buffer.find('\n');
+    if (lineEnd == std::string::npos || base + lineEnd + 1 >= stop) return {};
+    first = lineEnd + 1;
+  }
+  // The line that holds the block's last byte ends the text.
+  std::size_t from = static_cast<std::size_t>(stop - base) - 1;
+  for (;;) {
+    const std::size_t lineEnd = buffer.find('\n', from);
+    if (lineEnd != std::string::npos) return std::string_view(buffer).substr(first, lineEnd + 1 - first);
+    from = buffer.size();
+    if (readUpTo(base + buffer.size() + kOverhangBytes) == 0) return std::string_view(buffer).substr(first);
+  }
+}
+
+// Where the text of a chunk comes from: a piece of the content, or a block
+// of the open file.
+struct ChunkSource {
+  std::string_view text;
+  OpenFile* file = nullptr;
+  std::uint64_t block = 0;
+  std::uint64_t length = 0;
+};
+
+void parseSource(const ChunkSource& source, std::optional<int> wantedCode, ParsedChunk& chunk) {
+  const std::string_view text = source.file ? readBlock(*source.file, source.block, source.length, chunk.text)
+                                            : source.text;
+  parseChunk(text, wantedCode, chunk);
+}
+
 }  // namespace
 
 std::optional<MonthlyRevenueLine> parseMonthlyRevenueLine(std::string_view line) {
@@ -163,14 +217,14 @@ struct MonthlyRevenueReader::Reading {
   // nothing but the flag it shares.
   struct Pending {
     std::unique_ptr<ParsedChunk> chunk;
-    std::string_view text;
+    ChunkSource source;
     std::shared_ptr<std::atomic<bool>> claimed;
     std::future<void> parsed;
 
     // Parses the chunk here unless its task has begun, then waits for that.
     void finish(std::optional<int> code) {
       if (!claimed->exchange(true)) {
-        parseChunk(text, code, *chunk);
+        parseSource(source, code, *chunk);
       } else {
         parsed.get();
       }
@@ -178,9 +232,11 @@ struct MonthlyRevenueReader::Reading {
   };
 
   std::string content;
-  std::unique_ptr<OpenFile> file;  // read piece by piece instead of a content
-  std::uint64_t fileOffset = 0;
-  std::string carried;
+  // Instead of a content: the open file, read a block at a time by the
+  // tasks, several at once (nothing writes it while it is read).
+  std::unique_ptr<OpenFile> file;
+  std::uint64_t fileLength = 0;
+  std::uint64_t nextBlock = 0;
   std::optional<int> wantedCode;
   std::unique_ptr<WorkerPool> ownPool;
   WorkerPool* pool = nullptr;
@@ -198,43 +254,33 @@ struct MonthlyRevenueReader::Reading {
     }
   }
 
-  // The text of the next chunk: the next piece of the content, or the next
-  // piece read from the file into the chunk's own text (the part of a line
-  // beyond its last line end kept for the chunk after it). Empty at the end.
-  std::string_view nextText(ParsedChunk& chunk) {
-    if (!file) {
-      const std::size_t begin = nextChunkStart;
-      std::size_t end = content.size();
-      if (content.size() - begin > kChunkBytes) {
-        const std::size_t lineEnd = content.find('\n', begin + kChunkBytes);
-        if (lineEnd != std::string::npos) end = lineEnd + 1;
-      }
-      nextChunkStart = end;
-      return std::string_view(content).substr(begin, end - begin);
+  // Where the next chunk's text comes from; nullopt when the text is used up.
+  std::optional<ChunkSource> nextSource() {
+    ChunkSource source;
+    if (file) {
+      if (nextBlock * kChunkBytes >= fileLength) return std::nullopt;
+      source.file = file.get();
+      source.block = nextBlock++;
+      source.length = fileLength;
+      return source;
     }
-    std::string& text = chunk.text;
-    text.assign(carried);
-    carried.clear();
-    for (;;) {
-      const std::size_t before = text.size();
-      text.resize(before + kChunkBytes);
-      const std::size_t read =
-          file->readAt(fileOffset, std::span(reinterpret_cast<std::uint8_t*>(text.data()) + before, kChunkBytes));
-      text.resize(before + read);
-      fileOffset += read;
-      if (read == 0) return text;
-      const std::size_t lineEnd = text.rfind('\n');
-      if (lineEnd != std::string::npos) {
-        carried.assign(text, lineEnd + 1);
-        text.resize(lineEnd + 1);
-        return text;
-      }
+    if (nextChunkStart >= content.size()) return std::nullopt;
+    const std::size_t begin = nextChunkStart;
+    std::size_t end = content.size();
+    if (content.size() - begin > kChunkBytes) {
+      const std::size_t lineEnd = content.find('\n', begin + kChunkBytes);
+      if (lineEnd != std::string::npos) end = lineEnd + 1;
     }
+    nextChunkStart = end;
+    source.text = std::string_view(content).substr(begin, end - begin);
+    return source;
   }
 
   // Hands out chunks until `ahead` are being parsed or the text is used up.
   void handOut() {
     while (pending.size() < ahead) {
+      const std::optional<ChunkSource> source = nextSource();
+      if (!source) return;
       std::unique_ptr<ParsedChunk> chunk;
       if (spare.empty()) {
         chunk = std::make_unique<ParsedChunk>();
@@ -243,18 +289,13 @@ struct MonthlyRevenueReader::Reading {
         spare.pop_back();
         chunk->clear();
       }
-      const std::string_view text = nextText(*chunk);
-      if (text.empty()) {
-        spare.push_back(std::move(chunk));
-        return;
-      }
       ParsedChunk* into = chunk.get();
       const std::optional<int> code = wantedCode;
       auto claimed = std::make_shared<std::atomic<bool>>(false);
-      std::future<void> parsed = pool->submit([text, code, into, claimed] {
-        if (!claimed->exchange(true)) parseChunk(text, code, *into);
+      std::future<void> parsed = pool->submit([source = *source, code, into, claimed] {
+        if (!claimed->exchange(true)) parseSource(source, code, *into);
       });
-      pending.push_back({std::move(chunk), text, std::move(claimed), std::move(parsed)});
+      pending.push_back({std::move(chunk), *source, std::move(claimed), std::move(parsed)});
     }
   }
 
@@ -297,6 +338,7 @@ MonthlyRevenueReader::MonthlyRevenueReader(std::string content, std::optional<in
 MonthlyRevenueReader::MonthlyRevenueReader(std::unique_ptr<OpenFile> file, std::optional<int> wantedCode,
                                            WorkerPool* pool)
     : MonthlyRevenueReader(wantedCode, pool) {
+  reading_->fileLength = file->length();
   reading_->file = std::move(file);
 }
 
