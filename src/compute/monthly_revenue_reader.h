@@ -64,8 +64,9 @@ class MonthlyRevenueReader {
   // unchecked beyond them, for a reader that needs one kind of line.
   // `pool` (when given) must outlive the reader.
   MonthlyRevenueReader(std::string content, std::optional<int> wantedCode, WorkerPool* pool);
-  // The same read from an open file, a piece at a time, instead of from its
-  // whole content.
+  // The same read from an open file that nothing writes meanwhile, a block
+  // at a time by the tasks that parse the blocks, instead of from its whole
+  // content.
   MonthlyRevenueReader(std::unique_ptr<OpenFile> file, std::optional<int> wantedCode, WorkerPool* pool);
   MonthlyRevenueReader(MonthlyRevenueReader&&) noexcept;
   MonthlyRevenueReader& operator=(MonthlyRevenueReader&&) noexcept;
