@@ -401,7 +401,10 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
 
   const std::string revenueFile = monthlyRevenueFileName(state);
   if (!drives.exists(revenueFile)) throw DosError(dos::kFileNotFound, revenueFile);
-  WorkerPool pool(WorkerPool::threadsForMachine());
+  // Parsing a line takes about as long as using it: three threads keep the
+  // parsing ahead; more would cost their start and little else.
+  constexpr int kParsingThreads = 3;
+  WorkerPool pool(std::min(WorkerPool::threadsForMachine(), kParsingThreads));
   MonthlyRevenueReader reader(drives.open(revenueFile, OpenMode::EXISTING), std::nullopt, &pool);
   TenantTermRecords records(session);
   int rentRow = 0;
