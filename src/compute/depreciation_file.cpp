@@ -5,6 +5,7 @@
 #include "compute/monthly_files.h"
 #include "compute/monthly_revenue_reader.h"
 #include "compute/renewal_schedule.h"
+#include "platform/worker_pool.h"
 #include "shared/store_map.h"
 
 namespace lr {
@@ -119,9 +120,11 @@ std::string buildDepreciationFile(Session& session, const CashFlowWindow& window
   const std::string revenueFile = monthlyRevenueFileName(state);
   if (!drives.exists(revenueFile)) throw DosError(dos::kFileNotFound, revenueFile);
   // Only the alterations tax basis lines are read whole, the others by their
-  // tenant and code: too little work to be worth starting threads for.
+  // tenant and code: two threads keep the reading ahead of the lines' use.
+  constexpr int kReadingThreads = 2;
+  WorkerPool pool(std::min(WorkerPool::threadsForMachine(), kReadingThreads));
   MonthlyRevenueReader reader(drives.open(revenueFile, OpenMode::EXISTING),
-                              codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), nullptr);
+                              codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), &pool);
   TenantTermRecords records(session);
   int lastTenant = 0;
   bool tenantKnown = false;
