@@ -93,7 +93,7 @@ constexpr int kMonthlyLines = 7000;
 }  // namespace step
 
 // Tenant records read at once ahead of the tenants' turns.
-constexpr int kRecordsReadAtOnce = 16;
+constexpr int kRecordsReadAtOnce = 64;
 // The lines of the monthly files written at once.
 constexpr std::size_t kLinesAhead = 256 * 1024;
 
@@ -356,7 +356,7 @@ class ComputationEngine {
   // a few tenants are still computed ahead, so that their records go out
   // together as they do with workers.
   void readAhead(int tenants) {
-    const std::size_t window = static_cast<std::size_t>(pool_.threads()) * 2 + 4;
+    const std::size_t window = static_cast<std::size_t>(pool_.threads()) * 4 + 4;
     if (ahead_.size() > window / 2) return;
     std::vector<std::function<void()>> tasks;
     std::vector<Pending*> handed;
