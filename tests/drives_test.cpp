@@ -355,6 +355,29 @@ TEST(OpenFiles, EverythingOpenOnOneNameAgrees) {
   }
 }
 
+TEST(OpenFiles, PiecesAreWrittenOneAfterTheOther) {
+  BothDrives both;
+  for (Drives* drives : both.all()) {
+    auto file = drives->open("C:P.DAT", OpenMode::FRESH);
+    file->appendText("0123456789");
+    // More pieces than one gathered write of the host takes, some empty.
+    std::vector<std::string> texts;
+    std::string expected = "01";
+    for (int i = 0; i < 2500; ++i) {
+      texts.push_back(i % 7 == 0 ? std::string() : std::string(static_cast<std::size_t>(i % 13 + 1), char('a' + i % 26)));
+      expected += texts.back();
+    }
+    std::vector<std::span<const std::uint8_t>> pieces;
+    for (const std::string& text : texts)
+      pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    file->writePiecesAt(2, pieces);
+    EXPECT_EQ(file->length(), expected.size());
+    EXPECT_EQ(textOf(file->readAt(0, expected.size())), expected);
+    file->writePiecesAt(file->length(), std::vector<std::span<const std::uint8_t>>{});
+    EXPECT_EQ(drives->readText("C:P.DAT"), expected);
+  }
+}
+
 TEST(OpenFiles, FailedWritesGiveTheDriveErrors) {
   MemoryDrives drives(nullptr, "C");
   drives.setFreeSpace('C', 10);

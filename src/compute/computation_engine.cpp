@@ -532,25 +532,27 @@ class ComputationEngine {
       // The lines of the tenant's later records come before the next tenant's.
       if (recordsAfter || size >= kLinesAhead) break;
     }
-    if (pass_->writes_monthly_revenue) writeLinesAhead(going, size);
+    if (pass_->writes_monthly_revenue) writeLinesAhead(going);
     if (!pass_->lease_present_value) writeRecordsAhead(going);
   }
 
   // When the write fails, the records whose lines it wrote whole count as
   // written; the first of the others fails with its error, and the rest are
   // written at their turn.
-  void writeLinesAhead(const std::vector<ComputedRecord*>& going, std::size_t size) {
-    std::string lines;
-    lines.reserve(size);
+  void writeLinesAhead(const std::vector<ComputedRecord*>& going) {
+    std::vector<std::span<const std::uint8_t>> pieces;
     std::vector<std::pair<ComputedRecord*, std::size_t>> ends;
+    std::size_t size = 0;
     for (ComputedRecord* record : going) {
-      lines += record->tc->monthlyRevenueLines();
-      ends.emplace_back(record, lines.size());
+      const std::string& lines = record->tc->monthlyRevenueLines();
+      pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size());
+      size += lines.size();
+      ends.emplace_back(record, size);
     }
-    if (lines.empty()) return;
+    if (size == 0) return;
     const std::uint64_t start = monthlyRevenueFile_->length();
     try {
-      monthlyRevenueFile_->appendText(lines);
+      monthlyRevenueFile_->writePiecesAt(start, pieces);
     } catch (const DosError& error) {
       const std::uint64_t written = monthlyRevenueFile_->length() - start;
       bool failedOne = false;
@@ -574,16 +576,16 @@ class ComputationEngine {
   // each with its own error; the same bytes written twice do no harm.
   void writeRecordsAhead(const std::vector<ComputedRecord*>& going) {
     std::vector<ComputedRecord*> run;
-    Bytes bytes;
+    std::vector<std::span<const std::uint8_t>> records;
     auto writeRun = [&] {
       if (run.empty()) return;
       try {
-        tenantFile_.writeRecords(run.front()->record_number, bytes);
+        tenantFile_.writeRecords(run.front()->record_number, records);
         for (ComputedRecord* record : run) record->written_ahead = true;
       } catch (const DosError&) {
       }
       run.clear();
-      bytes.clear();
+      records.clear();
     };
     for (ComputedRecord* record : going) {
       const bool linesDone = !pass_->writes_monthly_revenue || record->lines == ComputedRecord::Lines::WRITTEN ||
@@ -591,8 +593,7 @@ class ComputationEngine {
       if (!linesDone) continue;
       if (!run.empty() && record->record_number != run.back()->record_number + 1) writeRun();
       run.push_back(record);
-      const std::span<const std::uint8_t> written = record->written.bytes();
-      bytes.insert(bytes.end(), written.begin(), written.end());
+      records.push_back(record->written.bytes());
     }
     writeRun();
   }

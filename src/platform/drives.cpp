@@ -3,16 +3,19 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "platform/dos_error.h"
 
@@ -142,6 +145,13 @@ Bytes OpenFile::readAt(std::uint64_t offset, std::size_t length) {
   return bytes;
 }
 
+void OpenFile::writePiecesAt(std::uint64_t offset, std::span<const std::span<const std::uint8_t>> pieces) {
+  for (const std::span<const std::uint8_t> piece : pieces) {
+    writeAt(offset, piece);
+    offset += piece.size();
+  }
+}
+
 void OpenFile::appendText(std::string_view text) {
   append(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
@@ -223,6 +233,36 @@ class HostDrives::HostOpenFile : public OpenFile {
 
   void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
     HostDrives::writeState(live(), offset, bytes);
+  }
+
+  void writePiecesAt(std::uint64_t offset, std::span<const std::span<const std::uint8_t>> pieces) override {
+    HostDrives::OpenState& state = live();
+    if (!state.writable) fail(dos::kWriteProtected, "cannot write", state.name);
+    std::vector<iovec> vectors;
+    vectors.reserve(pieces.size());
+    for (const std::span<const std::uint8_t> piece : pieces)
+      if (!piece.empty()) vectors.push_back(iovec{const_cast<std::uint8_t*>(piece.data()), piece.size()});
+    std::size_t next = 0;
+    std::uint64_t at = offset;
+    while (next < vectors.size()) {
+      const int count = static_cast<int>(std::min<std::size_t>(vectors.size() - next, IOV_MAX));
+      const ssize_t put = ::pwritev(state.fd, vectors.data() + next, count, static_cast<off_t>(at));
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) {
+        const int error = put < 0 ? errno : ENOSPC;
+        state.length = std::max(state.length, at);
+        fail(dosErrorOf(error), "cannot write", state.name);
+      }
+      at += static_cast<std::uint64_t>(put);
+      // Past the pieces written whole, and into the one written in part.
+      std::size_t left = static_cast<std::size_t>(put);
+      while (next < vectors.size() && left >= vectors[next].iov_len) left -= vectors[next++].iov_len;
+      if (left > 0) {
+        vectors[next].iov_base = static_cast<std::uint8_t*>(vectors[next].iov_base) + left;
+        vectors[next].iov_len -= left;
+      }
+    }
+    state.length = std::max(state.length, at);
   }
 
   void flush() override {

@@ -67,6 +67,11 @@ class OpenFile {
   Bytes readAt(std::uint64_t offset, std::size_t length);
   // Writes at offset, extending a short file; never shortens it.
   virtual void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) = 0;
+  // The pieces one after the other at offset, as one write where the drive
+  // can (no joined copy of them is made). When it fails, the file holds
+  // what was written before the failure and its length says how far that
+  // reached.
+  virtual void writePiecesAt(std::uint64_t offset, std::span<const std::span<const std::uint8_t>> pieces);
   // Writes at the end of the file.
   void append(std::span<const std::uint8_t> bytes) { writeAt(length(), bytes); }
   void appendText(std::string_view text);

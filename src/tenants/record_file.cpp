@@ -48,13 +48,15 @@ Bytes RecordFile::readRecords(int first, int count) const {
   return bytes;
 }
 
-void RecordFile::writeRecords(int first, std::span<const std::uint8_t> bytes) {
-  const int count = static_cast<int>(bytes.size() / static_cast<std::size_t>(recordBytes_));
-  if (count < 1 || bytes.size() % static_cast<std::size_t>(recordBytes_) != 0)
-    throw DosError(dos::kBadRecordNumber, fileName_ + ": not whole records");
+void RecordFile::writeRecords(int first, std::span<const std::span<const std::uint8_t>> records) {
+  const int count = static_cast<int>(records.size());
+  for (const std::span<const std::uint8_t> record : records)
+    if (record.size() != static_cast<std::size_t>(recordBytes_))
+      throw DosError(dos::kBadRecordNumber, fileName_ + ": not a whole record");
+  if (count < 1) return;
   requireInside(first, dos::kBadRecordNumber);
   requireInside(first + count - 1, dos::kBadRecordNumber);
-  file(false)->writeAt(static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(recordBytes_), bytes);
+  file(false)->writePiecesAt(static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(recordBytes_), records);
 }
 
 void RecordFile::saveRecord(int record) {

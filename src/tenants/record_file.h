@@ -35,7 +35,7 @@ class RecordFile {
   Bytes readRecords(int first, int count) const;
   // Whole records written over records first.. of the file, all inside it
   // (error 63 otherwise), in one write and without the store area.
-  void writeRecords(int first, std::span<const std::uint8_t> bytes);
+  void writeRecords(int first, std::span<const std::span<const std::uint8_t>> records);
   // The store area as record r, r = 1..recordCount + 1 (one past the end
   // appends; anything else is error 63).
   void saveRecord(int record);
