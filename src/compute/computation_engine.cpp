@@ -471,8 +471,11 @@ class ComputationEngine {
     if (record < runFirst_ || record >= runFirst_ + runCount_) {
       runCount_ = 0;
       const int count = std::min(kRecordsReadAtOnce, recordCount_ - record + 1);
+      // One buffer serves every run of the pass.
+      run_.resize(static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes);
       try {
-        run_ = tenantFile_.readRecords(record, count);
+        tenantFile_.readRecords(
+            record, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
       } catch (const DosError&) {
         readAlone_ = tenantFile_.read(record);
         return readAlone_.bytes();

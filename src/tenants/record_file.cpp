@@ -37,15 +37,16 @@ void RecordFile::loadRecord(int record) {
   loadPiece(record - 1, recordBytes_, storeOffset_);
 }
 
-Bytes RecordFile::readRecords(int first, int count) const {
+void RecordFile::readRecords(int first, std::span<std::uint8_t> into) const {
+  const int count = static_cast<int>(into.size() / static_cast<std::size_t>(recordBytes_));
+  if (count < 1) return;
   requireInside(first, dos::kInputPastEnd);
   requireInside(first + count - 1, dos::kInputPastEnd);
   OpenFile* open = file(false);
   const std::uint64_t at = static_cast<std::uint64_t>(first - 1) * static_cast<std::uint64_t>(recordBytes_);
-  Bytes bytes = open->readAt(at, static_cast<std::size_t>(count) * static_cast<std::size_t>(recordBytes_));
-  if (bytes.size() != static_cast<std::size_t>(count) * static_cast<std::size_t>(recordBytes_))
+  const std::size_t length = static_cast<std::size_t>(count) * static_cast<std::size_t>(recordBytes_);
+  if (open->readAt(at, into.first(length)) != length)
     throw DosError(dos::kInputPastEnd, fileName_ + " record " + std::to_string(first));
-  return bytes;
 }
 
 void RecordFile::writeRecords(int first, std::span<const std::span<const std::uint8_t>> records) {

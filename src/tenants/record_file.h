@@ -30,9 +30,9 @@ class RecordFile {
 
   // Record r into the store area (error 62 for a record outside the file).
   void loadRecord(int record);
-  // Records first..first + count - 1, all inside the file (error 62
-  // otherwise), in one read and without the store area.
-  Bytes readRecords(int first, int count) const;
+  // Records first.. into `into`, as many as it holds whole, all inside the
+  // file (error 62 otherwise), in one read and without the store area.
+  void readRecords(int first, std::span<std::uint8_t> into) const;
   // Whole records written over records first.. of the file, all inside it
   // (error 63 otherwise), in one write and without the store area.
   void writeRecords(int first, std::span<const std::span<const std::uint8_t>> records);
