@@ -127,7 +127,10 @@ void TenantHeaderPeek::toStore(ResidentStore& store) const {
 
 // ------------------------------------------------------------- TenantRecord
 
-TenantRecord::TenantRecord() { blankTexts(bytes_); }
+TenantRecord::TenantRecord() {
+  bytes_.fill(0);
+  blankTexts(bytes_);
+}
 
 TenantRecord::TenantRecord(std::span<const std::uint8_t> bytes) {
   requireLength(bytes, kBytes, "tenant record");

@@ -367,11 +367,9 @@ class TenantRecord : public TenantHeaderFields<TenantRecord> {
   void clearResults();
 
  private:
-  // A record whose bytes are all about to be copied in: left unblanked.
-  struct Unblanked {};
-  explicit TenantRecord(Unblanked) {}
-
-  std::array<std::uint8_t, kBytes> bytes_{};
+  // Every constructor sets all the bytes: a new record zeroes them and
+  // blanks its texts, a record from bytes copies them all in.
+  std::array<std::uint8_t, kBytes> bytes_;
 };
 
 }  // namespace lr
