@@ -679,8 +679,7 @@ class ComputationEngine {
         prepareWriteBack(done);
       }
     } catch (const std::exception& error) {
-      tenant.market_rent = done.market_rent_before;
-      tenant.lease_carry_over = done.carry_over_before;
+      takeBack(tenant, done);
       return fail(error, tc.place.step, tc.place);
     }
     if (!option) tenant.base_computed = true;
@@ -735,6 +734,14 @@ class ComputationEngine {
     if (tc.record.leaseInt(lease_int::kChanged) != 0) done.written.clearChanged();
   }
 
+  // A record that failed leaves nothing behind in the tenant's state.
+  static void takeBack(TenantState& tenant, const ComputedRecord& record) {
+    tenant.market_rent = record.market_rent_before;
+    tenant.lease_carry_over = record.carry_over_before;
+    tenant.base_computed = record.base_computed_before;
+    tenant.any_computed = record.any_computed_before;
+  }
+
   // ------------------------------------------------------------ written back
 
   void writeTenant(TenantWork& work) {
@@ -755,22 +762,13 @@ class ComputationEngine {
         // The records after it were computed as if it had been written: they
         // are computed again from the tenant as it was before it, each written
         // at once.
-        TenantState& tenant = *work.state;
-        tenant.market_rent = record.market_rent_before;
-        tenant.lease_carry_over = record.carry_over_before;
-        tenant.base_computed = record.base_computed_before;
-        tenant.any_computed = record.any_computed_before;
+        takeBack(*work.state, record);
         for (std::size_t next = i + 1; next < work.chain.records.size(); ++next) {
           ComputedRecord again = computeRecord(work, next);
           if (again.outcome == RecordOutcome::SKIP_TENANT) return;
           const bool againWritten = writeRecord(t, again);
           if (againWritten) anySucceeded = true;
-          if (again.outcome == RecordOutcome::COMPUTED && !againWritten) {
-            tenant.market_rent = again.market_rent_before;
-            tenant.lease_carry_over = again.carry_over_before;
-            tenant.base_computed = again.base_computed_before;
-            tenant.any_computed = again.any_computed_before;
-          }
+          if (again.outcome == RecordOutcome::COMPUTED && !againWritten) takeBack(*work.state, again);
         }
         break;
       }
