@@ -355,6 +355,52 @@ TEST(OpenFiles, EverythingOpenOnOneNameAgrees) {
   }
 }
 
+// A fresh file over a longer old one: nothing of the old file is seen,
+// whether the file is read open, by name, after a flush, after it is
+// renamed, or closed, or dropped without a close.
+TEST(OpenFiles, AFreshFileOverAnOldOneHoldsOnlyWhatIsWritten) {
+  BothDrives both;
+  for (Drives* drives : both.all()) {
+    const std::string old(40, 'o');
+    drives->replaceText("C:W.DAT", old);
+    auto file = drives->open("C:W.DAT", OpenMode::FRESH);
+    EXPECT_EQ(file->length(), 0u);
+    EXPECT_EQ(drives->fileLength("C:W.DAT"), 0u);
+    EXPECT_TRUE(file->readAt(0, 10).empty());
+    file->appendText("new");
+    EXPECT_EQ(textOf(file->readAt(0, 10)), "new");
+    EXPECT_TRUE(file->readAt(3, 10).empty());
+    EXPECT_EQ(drives->readText("C:W.DAT"), "new") << "read by name while open";
+    file->appendText("er");
+    EXPECT_EQ(textOf(drives->readAt("C:W.DAT", 0, 100)), "newer");
+    file->close();
+    EXPECT_EQ(drives->readText("C:W.DAT"), "newer");
+
+    drives->replaceText("C:W.DAT", old);
+    {
+      auto dropped = drives->open("C:W.DAT", OpenMode::FRESH);
+      dropped->appendText("kept");
+    }
+    EXPECT_EQ(drives->readText("C:W.DAT"), "kept") << "dropped without a close";
+
+    drives->replaceText("C:W.DAT", old);
+    auto flushed = drives->open("C:W.DAT", OpenMode::FRESH);
+    flushed->appendText("flushed");
+    flushed->flush();
+    if (drives == &both.host) {
+      EXPECT_EQ(std::filesystem::file_size(both.base.path / "C" / "W.DAT"), 7u) << "the host file itself is cut";
+    }
+    drives->rename("C:W.DAT", "C:V.DAT");
+    EXPECT_EQ(drives->readText("C:V.DAT"), "flushed");
+
+    drives->replaceText("C:W.DAT", "short");
+    auto longer = drives->open("C:W.DAT", OpenMode::FRESH);
+    longer->appendText(old + "!");
+    longer->close();
+    EXPECT_EQ(drives->readText("C:W.DAT"), old + "!");
+  }
+}
+
 TEST(OpenFiles, PiecesAreWrittenOneAfterTheOther) {
   BothDrives both;
   for (Drives* drives : both.all()) {

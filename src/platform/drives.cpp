@@ -167,18 +167,40 @@ namespace {
 // The descriptor and tracked length of a file that one or more OpenFiles
 // hold open; -1 when the file went away by name (replaced by nothing,
 // renamed, deleted) while open.
+//
+// A fresh file made over an old one is written over the old one's bytes in
+// place, which the file system takes several times faster than a new file
+// (its pages are there already); the old bytes past what was written are
+// cut off when the file is closed, flushed or read by name, and until then
+// the file ends, for all that reads it here, where its writing ends.
 struct HostDrives::OpenState {
   std::string name;
   fs::path path;
   int fd = -1;
   bool writable = false;
   std::uint64_t length = 0;
+  // The end of the old file's bytes when that lies past `length`, else 0.
+  std::uint64_t old_end = 0;
 
   OpenState() = default;
   OpenState(const OpenState&) = delete;
   OpenState& operator=(const OpenState&) = delete;
   ~OpenState() {
-    if (fd >= 0) ::close(fd);
+    if (fd < 0) return;
+    (void)cutOldBytes();
+    ::close(fd);
+  }
+
+  // The old bytes past the file's end cut off; false (errno set) when the
+  // file system refuses.
+  bool cutOldBytes() {
+    if (old_end <= length) return true;
+    if (::ftruncate(fd, static_cast<off_t>(length)) != 0) return false;
+    old_end = 0;
+    return true;
+  }
+  void cutOldBytesChecked() {
+    if (!cutOldBytes()) fail(dosErrorOf(errno), "cannot write", name);
   }
 };
 
@@ -220,6 +242,8 @@ class HostDrives::HostOpenFile : public OpenFile {
 
   std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
     const HostDrives::OpenState& state = live();
+    if (state.old_end > state.length)
+      into = into.first(offset >= state.length ? 0 : std::min<std::uint64_t>(into.size(), state.length - offset));
     std::size_t done = 0;
     while (done < into.size()) {
       const ssize_t got = ::pread(state.fd, into.data() + done, into.size() - done, static_cast<off_t>(offset + done));
@@ -267,16 +291,19 @@ class HostDrives::HostOpenFile : public OpenFile {
 
   void flush() override {
     // Every write has reached the drive when it returns: nothing is held here.
-    (void)live();
+    live().cutOldBytesChecked();
   }
 
   void close() override {
     if (!state_) return;
     State state = std::move(state_);
     if (state.use_count() == 1 && state->fd >= 0) {
+      const bool cut = state->cutOldBytes();
+      const int cutError = errno;
       const int fd = state->fd;
       state->fd = -1;
       if (::close(fd) != 0) fail(dosErrorOf(errno), "cannot close", name());
+      if (!cut) fail(dosErrorOf(cutError), "cannot write", name());
     }
   }
 
@@ -314,10 +341,15 @@ std::shared_ptr<HostDrives::OpenState> HostDrives::openState(const fs::path& pat
   return state;
 }
 
+void HostDrives::settle(const fs::path& path) const {
+  if (const auto state = openState(path); state && state->fd >= 0) state->cutOldBytesChecked();
+}
+
 void HostDrives::reopen(const fs::path& path) const {
   const auto state = openState(path);
   if (!state) return;
   if (state->fd >= 0) ::close(state->fd);
+  state->old_end = 0;
   state->fd = -1;
   state->length = 0;
   try {
@@ -335,22 +367,27 @@ std::unique_ptr<OpenFile> HostDrives::open(std::string_view name, OpenMode mode)
       if (!state->writable) fail(dos::kWriteProtected, "cannot create", name);
       if (::ftruncate(state->fd, 0) != 0) fail(dosErrorOf(errno), "cannot create", name);
       state->length = 0;
+      state->old_end = 0;
     }
     return std::make_unique<HostOpenFile>(std::string(name), state);
   }
-  const int flags = mode == OpenMode::EXISTING ? 0 : mode == OpenMode::ALWAYS ? O_CREAT : O_CREAT | O_TRUNC;
-  // A fresh file replaces the old one rather than emptying it: a file system
-  // that sees a file emptied and written again flushes it to disk when it is
-  // closed, which a new file is spared. A file that may not be written is
-  // left for emptying it to give its error.
-  if (mode == OpenMode::FRESH && ::access(path.c_str(), W_OK) == 0) (void)::unlink(path.c_str());
+  // A fresh file over an old one that may be written is written in place
+  // (see OpenState). A file that may not be written is left for emptying it
+  // to give its error.
+  const bool inPlace = mode == OpenMode::FRESH && ::access(path.c_str(), W_OK) == 0;
+  const int flags = mode == OpenMode::EXISTING ? 0 : mode == OpenMode::ALWAYS || inPlace ? O_CREAT : O_CREAT | O_TRUNC;
   if (!state) {
     state = std::make_shared<OpenState>();
     open_[path.string()] = state;
   }
   state->name = std::string(name);
   state->path = path;
+  state->old_end = 0;
   openDescriptor(state->fd, state->writable, state->length, path, flags, name);
+  if (inPlace) {
+    state->old_end = state->length;
+    state->length = 0;
+  }
   return std::make_unique<HostOpenFile>(std::string(name), state);
 }
 
@@ -446,15 +483,22 @@ Whole readWholeHostFile(const fs::path& path, std::string_view name) {
 
 }  // namespace
 
-Bytes HostDrives::readFile(std::string_view name) const { return readWholeHostFile<Bytes>(hostPath(name), name); }
+Bytes HostDrives::readFile(std::string_view name) const {
+  const fs::path path = hostPath(name);
+  settle(path);
+  return readWholeHostFile<Bytes>(path, name);
+}
 
 // Read straight into the text, without the copy from bytes of the general form.
 std::string HostDrives::readText(std::string_view name) const {
-  return readWholeHostFile<std::string>(hostPath(name), name);
+  const fs::path path = hostPath(name);
+  settle(path);
+  return readWholeHostFile<std::string>(path, name);
 }
 
 Bytes HostDrives::readAt(std::string_view name, std::uint64_t offset, std::size_t length) const {
   const fs::path path = hostPath(name);
+  settle(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) fail(dos::kFileNotFound, "cannot open", name);
   Bytes bytes(length);
@@ -576,6 +620,7 @@ void HostDrives::rename(std::string_view oldName, std::string_view newName) {
   std::error_code ec;
   if (!fs::is_regular_file(from, ec)) fail(dos::kFileNotFound, "cannot rename", oldName);
   if (fs::exists(to, ec)) fail(dos::kFileAlreadyExists, "cannot rename to", newName);
+  settle(from);
   fs::rename(from, to, ec);
   if (ec) fail(dosErrorOf(ec.value()), "cannot rename", oldName);
   reopen(from);

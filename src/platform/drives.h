@@ -179,6 +179,9 @@ class HostDrives : public Drives {
   static void writeState(OpenState& state, std::uint64_t offset, std::span<const std::uint8_t> bytes);
   // The state of a file open under this path, if any.
   std::shared_ptr<OpenState> openState(const std::filesystem::path& path) const;
+  // Before a by-name read or rename: an open file of that path made over
+  // an old one has the old bytes past its end cut off.
+  void settle(const std::filesystem::path& path) const;
   // After a file was replaced, renamed or deleted by name: an open file of
   // that path follows it.
   void reopen(const std::filesystem::path& path) const;
