@@ -352,3 +352,45 @@ TEST(TransferStatusFile, SelectedTenantsOfLineTwo) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+// Runs of amounts and spreads of one amount are held to the window, as the
+// month-by-month additions are.
+TEST(WindowAmounts, RunsAndSpreadsHeldToTheWindow) {
+  const CashFlowWindow window{10, 14};
+  const std::vector<double> five{1, 2, 3, 4, 5};
+  struct Case {
+    const char* what;
+    void (*add)(WindowAmounts&, const std::vector<double>&);
+    std::vector<double> expected;  // months 10..14
+  };
+  const std::vector<Case> cases{
+      {"run from before the window", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(8, v, 1.0); },
+       {3, 4, 5, 0, 0}},
+      {"run past its end, subtracted", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(13, v, -1.0); },
+       {0, 0, 0, -1, -2}},
+      {"run after the window", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(15, v, 1.0); },
+       {0, 0, 0, 0, 0}},
+      {"run ending before it", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(4, v, 1.0); },
+       {0, 0, 0, 0, 0}},
+      {"spread across its start", [](WindowAmounts& a, const std::vector<double>&) { a.addEach(7, 11, 0.5); },
+       {0.5, 0.5, 0, 0, 0}},
+      {"spread over all of it", [](WindowAmounts& a, const std::vector<double>&) { a.addEach(0, 99, 2); },
+       {2, 2, 2, 2, 2}},
+      {"spread ending before it begins", [](WindowAmounts& a, const std::vector<double>&) { a.addEach(13, 12, 9); },
+       {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    WindowAmounts amounts(window);
+    amounts.add(12, 0.25);
+    c.add(amounts, five);
+    std::vector<double> expected = c.expected;
+    expected[2] += 0.25;
+    EXPECT_EQ(std::vector<double>(amounts.amounts().begin(), amounts.amounts().end()), expected) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace lr

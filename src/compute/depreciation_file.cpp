@@ -59,8 +59,7 @@ DepreciationRows::DepreciationRows(const CashFlowWindow& window)
     : window_(window), rows_(kDepreciationSlots, WindowAmounts(window)) {}
 
 void DepreciationRows::spread(int slot, MonthIndex from, MonthIndex to, double monthly) {
-  WindowAmounts& row = rows_[static_cast<std::size_t>(slot - 1)];
-  for (MonthIndex m = std::max(from, window_.first); m <= std::min(to, window_.last); ++m) row.add(m, monthly);
+  rows_[static_cast<std::size_t>(slot - 1)].addEach(from, to, monthly);
 }
 
 void DepreciationRows::addAlterations(const TermTaxFields& fields, bool residential, MonthIndex first, MonthIndex last,

@@ -184,6 +184,25 @@ std::optional<CashFlowWindow> cashFlowWindowOf(const TransferWindow& window, int
 WindowAmounts::WindowAmounts(const CashFlowWindow& window)
     : first_(window.first), amounts_(static_cast<std::size_t>(std::max(0, window.months())), 0.0) {}
 
+void WindowAmounts::addRun(MonthIndex from, std::span<const double> amounts, double sign) {
+  const long long windowEnd = static_cast<long long>(first_) + static_cast<long long>(amounts_.size());
+  const long long begin = std::max<long long>(from, first_);
+  const long long end = std::min<long long>(static_cast<long long>(from) + static_cast<long long>(amounts.size()), windowEnd);
+  if (begin >= end) return;
+  const double* source = amounts.data() + (begin - from);
+  double* target = amounts_.data() + (begin - first_);
+  for (long long i = 0; i < end - begin; ++i) target[i] += sign * source[i];
+}
+
+void WindowAmounts::addEach(MonthIndex from, MonthIndex to, double amount) {
+  const long long begin = std::max<long long>(from, first_);
+  const long long end =
+      std::min<long long>(static_cast<long long>(to) + 1, static_cast<long long>(first_) + static_cast<long long>(amounts_.size()));
+  if (begin >= end) return;
+  double* target = amounts_.data() + (begin - first_);
+  for (long long i = 0; i < end - begin; ++i) target[i] += amount;
+}
+
 double WindowAmounts::at(MonthIndex m) const {
   if (m < first_ || m - first_ >= static_cast<int>(amounts_.size())) return 0.0;
   return amounts_[static_cast<std::size_t>(m - first_)];
@@ -440,10 +459,10 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
     }
     if (!tenantKnown) continue;
     const auto addLine = [&](WindowAmounts& row, double sign) {
-      const MonthIndex from = std::max(line->first, window.first);
-      const MonthIndex to = std::min(line->last, window.last);
-      const double* amount = line->amounts.data() + (from - line->first);
-      for (MonthIndex m = from; m <= to; ++m) row.add(m, sign * *amount++);
+      const MonthIndex months = std::max(0, line->last - line->first + 1);
+      row.addRun(line->first, std::span<const double>(line->amounts).first(
+                                  std::min<std::size_t>(static_cast<std::size_t>(months), line->amounts.size())),
+                 sign);
     };
     switch (line->code) {
       case 1:
@@ -468,7 +487,7 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
         const int termMonths = freeRentTermMonths(record, line->field3, state.start_year());
         if (termMonths > 0) {
           const double monthly = std::fabs(sum) / termMonths;
-          for (MonthIndex m = line->first; m < line->first + termMonths; ++m) freeRentAmortisation.add(m, monthly);
+          freeRentAmortisation.addEach(line->first, line->first + termMonths - 1, monthly);
         }
         break;
       }
@@ -489,9 +508,7 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
         const int months = line->last - line->first + 1;
         if (months > 0 && !line->amounts.empty()) {
           const double monthly = line->amounts.front() / months;
-          for (MonthIndex m = std::max(line->first, window.first); m <= std::min(line->last, window.last); ++m) {
-            taxCommissions.add(m, monthly);
-          }
+          taxCommissions.addEach(line->first, line->last, monthly);
         }
         break;
       }

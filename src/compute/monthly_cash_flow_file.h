@@ -44,6 +44,11 @@ class WindowAmounts {
     if (m < first_ || m - first_ >= static_cast<int>(amounts_.size())) return;
     amounts_[static_cast<std::size_t>(m - first_)] += amount;
   }
+  // Adds sign x amounts[i] into month from + i, and `amount` into every
+  // month from..to; months outside the window are passed over. Each month
+  // takes the same additions in the same order as add() one month at a time.
+  void addRun(MonthIndex from, std::span<const double> amounts, double sign);
+  void addEach(MonthIndex from, MonthIndex to, double amount);
   double at(MonthIndex m) const;
   std::span<const double> amounts() const { return amounts_; }
   // Some month reaches 1 in absolute value.
