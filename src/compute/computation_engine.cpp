@@ -171,8 +171,7 @@ class ComputationEngine {
   void closeFiles() {
     std::unique_ptr<OpenFile> revenue = std::move(monthlyRevenueFile_);
     std::unique_ptr<OpenFile> market = std::move(marketRentFile_);
-    if (market && !marketRentLines_.empty()) market->appendText(marketRentLines_);
-    marketRentLines_.clear();
+    if (market) writeMarketRentLines(*market);
     if (revenue) revenue->close();
     if (market) market->close();
     tenantFile_.close();
@@ -774,11 +773,20 @@ class ComputationEngine {
       }
     }
     if (!anySucceeded || !pass_->writes_market_rent) return;
-    marketRentLines_ += allWritten ? work.market_rent_line : marketRentLineOf(work);
-    if (marketRentLines_.size() >= kLinesAhead) {
-      marketRentFile_->appendText(marketRentLines_);
-      marketRentLines_.clear();
-    }
+    marketRentLines_.push_back(allWritten ? std::move(work.market_rent_line) : marketRentLineOf(work));
+    marketRentSize_ += marketRentLines_.back().size();
+    if (marketRentSize_ >= kLinesAhead) writeMarketRentLines(*marketRentFile_);
+  }
+
+  // The tenants' lines of the market rent file, in one gathered write.
+  void writeMarketRentLines(OpenFile& file) {
+    std::vector<std::span<const std::uint8_t>> pieces;
+    pieces.reserve(marketRentLines_.size());
+    for (const std::string& line : marketRentLines_)
+      pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    if (!pieces.empty()) file.writePiecesAt(file.length(), pieces);
+    marketRentLines_.clear();
+    marketRentSize_ = 0;
   }
 
   // Whether a computed record was written back; failures are reported.
@@ -912,7 +920,8 @@ class ComputationEngine {
   // A record read alone, where its run could not be read.
   TenantRecord readAlone_;
   // Lines of the market rent file not yet written.
-  std::string marketRentLines_;
+  std::vector<std::string> marketRentLines_;
+  std::size_t marketRentSize_ = 0;
   // Last, so that it is stopped first: its workers compute into ahead_.
   WorkerPool pool_;
 };
