@@ -3,13 +3,16 @@
 #include <any>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <future>
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shared/store_map.h"
@@ -115,6 +118,9 @@ class ComputationEngine {
         tenantFile_(TenantFile::ofProject(session)),
         pass_(std::make_unique<ComputationPass>(session)),
         pool_(computationThreads()) {}
+  ~ComputationEngine() { stopReading(); }
+  ComputationEngine(const ComputationEngine&) = delete;
+  ComputationEngine& operator=(const ComputationEngine&) = delete;
 
   std::string run() {
     try {
@@ -126,13 +132,15 @@ class ComputationEngine {
     session_.keyboard().setTrap([this](const Key& key) {
       if (key.isScan(keys::kF10)) stopRequested_ = true;
     });
-    const int tenants = std::clamp<int>(state_.tenant_count(), 0, SharedState::kMaxTenants);
-    for (int t = 1; t <= tenants; ++t) {
+    tenants_ = std::clamp<int>(state_.tenant_count(), 0, SharedState::kMaxTenants);
+    startReading();
+    for (int t = 1; t <= tenants_; ++t) {
       while (session_.keyboard().pollKey()) {
       }
       if (stopRequested_) return abandonPass();
-      writeNextTenant(tenants);
+      writeNextTenant();
     }
+    stopReading();
     session_.keyboard().clearTrap();
     return endPass();
   }
@@ -217,6 +225,7 @@ class ComputationEngine {
 
   // F10: the pass is abandoned where it stands.
   std::string abandonPass() {
+    stopReading();
     takeBackRecordsAhead();
     stopWorkers();
     session_.keyboard().clearTrap();
@@ -350,24 +359,85 @@ class ComputationEngine {
   };
 
   // The tenants read and handed to the workers ahead of the one being
-  // written back, at most `window` of them; topped up when half are taken,
-  // so that the workers are woken once for several tenants. Without workers
-  // a few tenants are still computed ahead, so that their records go out
-  // together as they do with workers.
-  void readAhead(int tenants) {
-    const std::size_t window = static_cast<std::size_t>(pool_.threads()) * 4 + 4;
-    if (ahead_.size() > window / 2) return;
+  // written back, at most `window` of them, in tenant order. With workers a
+  // thread of its own reads them, a few at a time so that the workers are
+  // woken once for several tenants; without workers the pass's thread tops
+  // them up when half are taken, and a few tenants are still computed
+  // ahead, so that their records go out together as they do with workers.
+  std::size_t window() const { return static_cast<std::size_t>(pool_.threads()) * 4 + 4; }
+
+  void startReading() {
+    if (pool_.threads() == 0) return;
+    reader_ = std::thread([this] { readChains(); });
+  }
+
+  // Waits for the reading thread to stop where it stands.
+  void stopReading() {
+    if (!reader_.joinable()) return;
+    {
+      std::lock_guard lock(aheadMutex_);
+      stopReading_ = true;
+    }
+    roomAhead_.notify_all();
+    reader_.join();
+  }
+
+  // On the reading thread.
+  void readChains() {
+    try {
+      const std::size_t batch = static_cast<std::size_t>(pool_.threads());
+      for (;;) {
+        std::size_t room = 0;
+        {
+          std::unique_lock lock(aheadMutex_);
+          roomAhead_.wait(lock, [&] { return stopReading_ || ahead_.size() < window(); });
+          if (stopReading_ || nextToRead_ > tenants_) return;
+          room = std::min(window() - ahead_.size(), batch);
+        }
+        std::vector<Pending> read = readTenants(room);
+        {
+          std::lock_guard lock(aheadMutex_);
+          for (Pending& pending : read) ahead_.push_back(std::move(pending));
+        }
+        tenantRead_.notify_one();
+      }
+    } catch (...) {
+      {
+        std::lock_guard lock(aheadMutex_);
+        readFailure_ = std::current_exception();
+      }
+      tenantRead_.notify_one();
+    }
+  }
+
+  // The next tenants, at most `count`, read and handed to the workers.
+  std::vector<Pending> readTenants(std::size_t count) {
+    std::vector<Pending> read;
     std::vector<std::function<void()>> tasks;
-    std::vector<Pending*> handed;
-    while (nextToRead_ <= tenants && ahead_.size() < window) {
-      ahead_.push_back(Pending{readTenant(nextToRead_++), {}});
-      TenantWork* work = ahead_.back().work.get();
+    std::vector<std::size_t> handed;
+    while (nextToRead_ <= tenants_ && read.size() < count) {
+      read.push_back(Pending{readTenant(nextToRead_++), {}});
+      TenantWork* work = read.back().work.get();
       if (work->read_failed || work->at_its_turn) continue;
       tasks.emplace_back([this, work] { computeTenant(*work); });
-      handed.push_back(&ahead_.back());
+      handed.push_back(read.size() - 1);
     }
     std::vector<std::future<void>> done = pool_.submitAll(std::move(tasks));
-    for (std::size_t i = 0; i < handed.size(); ++i) handed[i]->done = std::move(done[i]);
+    for (std::size_t i = 0; i < handed.size(); ++i) read[handed[i]].done = std::move(done[i]);
+    return read;
+  }
+
+  // The tenant to be written back next, once it is read.
+  Pending& frontTenant() {
+    if (pool_.threads() == 0) {
+      if (ahead_.size() <= window() / 2)
+        for (Pending& pending : readTenants(window() - ahead_.size())) ahead_.push_back(std::move(pending));
+      return ahead_.front();
+    }
+    std::unique_lock lock(aheadMutex_);
+    tenantRead_.wait(lock, [&] { return !ahead_.empty() || readFailure_; });
+    if (ahead_.empty()) std::rethrow_exception(readFailure_);
+    return ahead_.front();
   }
 
   // Waits for the workers to finish what they began; drops the rest.
@@ -378,12 +448,17 @@ class ComputationEngine {
     ahead_.clear();
   }
 
-  void writeNextTenant(int tenants) {
-    readAhead(tenants);
-    if (ahead_.front().done.valid()) ahead_.front().done.wait();
+  void writeNextTenant() {
+    Pending& front = frontTenant();
+    if (front.done.valid()) front.done.wait();
     writeAhead();
-    Pending pending = std::move(ahead_.front());
-    ahead_.pop_front();
+    Pending pending;
+    {
+      std::lock_guard lock(aheadMutex_);
+      pending = std::move(ahead_.front());
+      ahead_.pop_front();
+    }
+    roomAhead_.notify_one();
     if (pending.done.valid()) pending.done.get();
     if (pending.work->failure) std::rethrow_exception(pending.work->failure);
     if (pending.work->at_its_turn) {
@@ -410,6 +485,7 @@ class ComputationEngine {
     work->market_rent_line.clear();
     work->failure = nullptr;
     work->lines_ahead = false;
+    std::lock_guard lock(aheadMutex_);
     spareWork_.push_back(std::move(work));
   }
 
@@ -422,12 +498,14 @@ class ComputationEngine {
 
   std::unique_ptr<TenantWork> readTenant(int t, bool claim = true) {
     std::unique_ptr<TenantWork> work;
-    if (spareWork_.empty()) {
-      work = std::make_unique<TenantWork>();
-    } else {
-      work = std::move(spareWork_.back());
-      spareWork_.pop_back();
+    {
+      std::lock_guard lock(aheadMutex_);
+      if (!spareWork_.empty()) {
+        work = std::move(spareWork_.back());
+        spareWork_.pop_back();
+      }
     }
+    if (!work) work = std::make_unique<TenantWork>();
     work->tenant = t;
     const int first = state_.tenant_order[static_cast<std::size_t>(t)];
     if (first < 1 || first > recordCount_) {
@@ -476,8 +554,10 @@ class ComputationEngine {
         tenantFile_.readRecords(
             record, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
       } catch (const DosError&) {
-        readAlone_ = tenantFile_.read(record);
-        return readAlone_.bytes();
+        // Read without the store, which belongs to the pass's thread.
+        readAlone_.resize(TenantFile::kRecordBytes);
+        tenantFile_.readRecords(record, readAlone_);
+        return readAlone_;
       }
       runFirst_ = record;
       runCount_ = count;
@@ -513,7 +593,17 @@ class ComputationEngine {
   // tenant's go ahead of them. The store, the totals and the screen still
   // take each record at its turn.
   void writeAhead() {
-    if (ahead_.front().work->lines_ahead) return;
+    std::vector<ComputedRecord*> going;
+    {
+      std::lock_guard lock(aheadMutex_);
+      if (ahead_.front().work->lines_ahead) return;
+      going = recordsGoingAhead();
+    }
+    if (pass_->writes_monthly_revenue) writeLinesAhead(going);
+    if (!pass_->lease_present_value) writeRecordsAhead(going);
+  }
+
+  std::vector<ComputedRecord*> recordsGoingAhead() {
     std::vector<ComputedRecord*> going;
     std::size_t size = 0;
     for (Pending& pending : ahead_) {
@@ -534,8 +624,7 @@ class ComputationEngine {
       // The lines of the tenant's later records come before the next tenant's.
       if (recordsAfter || size >= kLinesAhead) break;
     }
-    if (pass_->writes_monthly_revenue) writeLinesAhead(going);
-    if (!pass_->lease_present_value) writeRecordsAhead(going);
+    return going;
   }
 
   // When the write fails, the records whose lines it wrote whole count as
@@ -910,20 +999,32 @@ class ComputationEngine {
   std::vector<FailedRecord> failed_;
   // The records of the chains read so far (by record number).
   std::vector<bool> claimed_;
-  int nextToRead_ = 1;
+  int tenants_ = 0;
+  // The tenants read ahead, and the works of those written back, shared
+  // with the reading thread under aheadMutex_; the reading thread waits for
+  // room ahead, the pass's thread for the next tenant read.
+  std::mutex aheadMutex_;
+  std::condition_variable roomAhead_;
+  std::condition_variable tenantRead_;
+  bool stopReading_ = false;
+  std::exception_ptr readFailure_;
   std::deque<Pending> ahead_;
   std::vector<std::unique_ptr<TenantWork>> spareWork_;
+  // The reading thread's own: the next tenant to read and what it read.
+  int nextToRead_ = 1;
   // The run of tenant records last read at once.
   Bytes run_;
   int runFirst_ = 0;
   int runCount_ = 0;
   // A record read alone, where its run could not be read.
-  TenantRecord readAlone_;
+  Bytes readAlone_;
   // Lines of the market rent file not yet written.
   std::vector<std::string> marketRentLines_;
   std::size_t marketRentSize_ = 0;
   // Last, so that it is stopped first: its workers compute into ahead_.
   WorkerPool pool_;
+  // Joined by the destructor, before the pool it hands tenants to.
+  std::thread reader_;
 };
 
 std::string runComputationEngine(Session& session) {
