@@ -475,6 +475,94 @@ TEST_F(ComputationEngine, LinesThatMeetAFullDiskFailTheirRecordAndTheRecordsAfte
   }
 }
 
+// Rent and three recoveries over 31 years: lines long enough that the
+// tenants written ahead go out in several writes.
+void longLease(TenantComputation& tc) {
+  const float rent = tc.record.leaseSingle(1);
+  constexpr MonthIndex kLast = 372;
+  for (MonthIndex m = 1; m <= kLast; ++m) tc.A(m) = rent;
+  tc.post(RevenueCode::MINIMUM_RENT, 1, 1, kLast);
+  for (int k = 1; k <= tc.baseRecoveryCount(); ++k) {
+    tc.beginRecovery(k, 7, 0);
+    for (MonthIndex m = 1; m <= kLast; ++m) tc.A(m) = rent + static_cast<float>(k);
+    tc.post(RevenueCode::RECOVERY, RecoveryIdentifier::baseRecovery(k).value, 1, kLast);
+    tc.endRecovery();
+  }
+}
+
+TEST_F(ComputationEngine, AFullDiskPartWayThroughTheLinesWrittenAheadStopsAtTheSameTenant) {
+  constexpr int kTenants = 100;
+  constexpr std::size_t kRoom = 400000;
+  setLeaseComputation(&longLease);
+  auto project = [&] {
+    std::vector<TenantRecord> records;
+    std::vector<int> order;
+    for (int t = 1; t <= kTenants; ++t) {
+      records.push_back(baseRecord(t, static_cast<float>(1000 + t), 3));
+      order.push_back(t);
+    }
+    writeProject(records, order);
+    state().analysis_years() = 31;
+    state().pending_mode() = 5;
+    state().caller_code() = 5;
+    state().monthly_revenue_last_year() = 120;
+    state().computation_pass() = 0;
+  };
+  // With room for everything: where each tenant's lines end.
+  setComputationThreads(0);
+  project();
+  ASSERT_EQ(run(), "LRCOMP2");
+  const std::string whole = text("C:AB12FLX.INP");
+  ASSERT_GT(whole.size(), 2 * kRoom);
+  // The tenant whose lines the room ends in: the lines before it are whole.
+  int cut = 0;
+  for (std::size_t at = 0; at < kRoom; at = whole.find('\n', at) + 1) cut = std::stoi(whole.substr(at, 3));
+
+  std::optional<std::vector<std::string>> first;
+  for (int threads : {0, 1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    setComputationThreads(threads);
+    drives.failingFile = "C:AB12FLX.INP";
+    drives.room = kRoom;
+    project();
+    script.add("{ENTER}");
+    EXPECT_EQ(run(), "LRCOMP2");
+    EXPECT_EQ(text("C:AB12FLX.INP"), whole.substr(0, kRoom));
+    EXPECT_EQ(row(11).substr(0, 4), formatTemplate(" ###", cut)) << "the first tenant not computed";
+    EXPECT_FALSE(file().read(cut - 1).changedSinceComputation());
+    EXPECT_TRUE(file().read(cut).changedSinceComputation());
+    EXPECT_TRUE(file().read(kTenants).changedSinceComputation());
+    std::vector<std::string> outcome{text("C:AB12FLX.MKT"), text("C:AB12.LRT")};
+    for (int r = 1; r <= Screen::kRows; ++r) outcome.push_back(row(r));
+    outcome.push_back(
+        std::to_string(session->store.get(store_map::element(store_map::kCashFlowLineSeries.record(4), 1))));
+    if (!first) first = outcome;
+    EXPECT_EQ(outcome, *first);
+  }
+
+  // One write that fails (tenant 40's lines, the 40th write of the file),
+  // with the writes after it succeeding: tenant 40 alone is not computed,
+  // and the lines of the tenants after it still follow in tenant order.
+  std::string without40;
+  for (std::size_t at = 0; at < whole.size();) {
+    const std::size_t end = whole.find('\n', at) + 1;
+    if (std::stoi(whole.substr(at, 3)) != 40) without40 += whole.substr(at, end - at);
+    at = end;
+  }
+  for (int threads : {0, 1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    setComputationThreads(threads);
+    drives.room.reset();
+    drives.writes = 0;
+    drives.failingWrite = 40;
+    project();
+    script.add("{ENTER}");
+    EXPECT_EQ(run(), "LRCOMP2");
+    EXPECT_EQ(text("C:AB12FLX.INP"), without40);
+    EXPECT_EQ(row(11), "  40");
+  }
+}
+
 TEST_F(ComputationEngine, ARecordInTwoTenantsChainsIsReadAgainAtTheLatersTurn) {
   // Tenants 2 and 3 both name record 2 (a damaged tenant order). Tenant 2
   // computes it and writes it back unchanged; tenant 3 then finds it

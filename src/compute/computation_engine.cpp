@@ -99,6 +99,9 @@ constexpr int kMonthlyLines = 7000;
 constexpr int kRecordsReadAtOnce = 64;
 // The lines of the monthly files written at once.
 constexpr std::size_t kLinesAhead = 256 * 1024;
+// The lines of the tenants going ahead are written a group of about this
+// many bytes at a time.
+constexpr std::size_t kLinesInAGroup = 32 * 1024;
 
 // Errors that are not the file layer's: an illegal function call.
 constexpr int kUnexpectedError = 5;
@@ -117,7 +120,8 @@ class ComputationEngine {
         screen_(session.screen()),
         tenantFile_(TenantFile::ofProject(session)),
         pass_(std::make_unique<ComputationPass>(session)),
-        pool_(computationThreads()) {}
+        pool_(computationThreads()),
+        writer_(pool_.threads() > 0 ? 1 : 0) {}
   ~ComputationEngine() { stopReading(); }
   ComputationEngine(const ComputationEngine&) = delete;
   ComputationEngine& operator=(const ComputationEngine&) = delete;
@@ -177,6 +181,7 @@ class ComputationEngine {
 
   // The files of the pass closed, each close checked.
   void closeFiles() {
+    waitForWriter();
     std::unique_ptr<OpenFile> revenue = std::move(monthlyRevenueFile_);
     std::unique_ptr<OpenFile> market = std::move(marketRentFile_);
     if (market) writeMarketRentLines(*market);
@@ -226,6 +231,7 @@ class ComputationEngine {
   // F10: the pass is abandoned where it stands.
   std::string abandonPass() {
     stopReading();
+    waitForWriter();
     takeBackRecordsAhead();
     stopWorkers();
     session_.keyboard().clearTrap();
@@ -310,6 +316,10 @@ class ComputationEngine {
     int lines_error = 0;
     // The record went back to the tenant file ahead of its turn.
     bool written_ahead = false;
+    // Going ahead: ready when the writing thread has written the record's
+    // group (its lines and the record), which sets `lines` and
+    // `written_ahead`.
+    std::shared_future<void> going_out;
     // FAILED: what the error report shows.
     int error = 0;
     int error_step = 0;
@@ -599,8 +609,32 @@ class ComputationEngine {
       if (ahead_.front().work->lines_ahead) return;
       going = recordsGoingAhead();
     }
-    if (pass_->writes_monthly_revenue) writeLinesAhead(going);
-    if (!pass_->lease_present_value) writeRecordsAhead(going);
+    // A thread of its own writes them, a group of tenants at a time, while
+    // this one takes the tenants written: each tenant waits for its group.
+    // The groups go out in order; once lines fail, the groups after them
+    // write no lines, as the rest of one write would not have.
+    auto linesFailed = std::make_shared<bool>(false);
+    for (std::size_t first = 0; first < going.size();) {
+      std::size_t end = first;
+      std::size_t size = 0;
+      while (end < going.size() && (end == first || size < kLinesInAGroup))
+        size += going[end++]->tc->monthlyRevenueLines().size();
+      std::vector<ComputedRecord*> group(going.begin() + static_cast<std::ptrdiff_t>(first),
+                                         going.begin() + static_cast<std::ptrdiff_t>(end));
+      std::shared_future<void> written = writer_.submit([this, group, linesFailed] {
+        if (pass_->writes_monthly_revenue && !*linesFailed && !writeLinesAhead(group)) *linesFailed = true;
+        if (!pass_->lease_present_value) writeRecordsAhead(group);
+      }).share();
+      for (ComputedRecord* record : group) record->going_out = written;
+      lastGroup_ = written;
+      first = end;
+    }
+  }
+
+  // Before a write of the pass's own thread: the writing thread has done
+  // what it was handed.
+  void waitForWriter() {
+    if (lastGroup_.valid()) lastGroup_.get();
   }
 
   std::vector<ComputedRecord*> recordsGoingAhead() {
@@ -630,7 +664,7 @@ class ComputationEngine {
   // When the write fails, the records whose lines it wrote whole count as
   // written; the first of the others fails with its error, and the rest are
   // written at their turn.
-  void writeLinesAhead(const std::vector<ComputedRecord*>& going) {
+  bool writeLinesAhead(const std::vector<ComputedRecord*>& going) {
     std::vector<std::span<const std::uint8_t>> pieces;
     std::vector<std::pair<ComputedRecord*, std::size_t>> ends;
     std::size_t size = 0;
@@ -640,7 +674,7 @@ class ComputationEngine {
       size += lines.size();
       ends.emplace_back(record, size);
     }
-    if (size == 0) return;
+    if (size == 0) return true;
     const std::uint64_t start = monthlyRevenueFile_->length();
     try {
       monthlyRevenueFile_->writePiecesAt(start, pieces);
@@ -656,9 +690,10 @@ class ComputationEngine {
           failedOne = true;
         }
       }
-      return;
+      return false;
     }
     for (auto& [record, end] : ends) record->lines = ComputedRecord::Lines::WRITTEN;
+    return true;
   }
 
   // The records whose lines went ahead (or that have none) written back,
@@ -880,6 +915,7 @@ class ComputationEngine {
 
   // Whether a computed record was written back; failures are reported.
   bool writeRecord(int t, ComputedRecord& record) {
+    if (record.going_out.valid()) record.going_out.get();
     const int optionNumber = record.option_number;
     DateTime started{};
     if (record.begun) {
@@ -925,11 +961,17 @@ class ComputationEngine {
     tc.place.step = step::kMonthlyLines;
     if (pass.writes_monthly_revenue && !tc.monthlyRevenueLines().empty()) {
       if (lines == ComputedRecord::Lines::FAILED) throw DosError(linesError, "write " + monthlyRevenueFileName(state_));
-      if (lines == ComputedRecord::Lines::AT_ITS_TURN) monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
+      if (lines == ComputedRecord::Lines::AT_ITS_TURN) {
+        waitForWriter();
+        monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
+      }
     }
     if (!pass.lease_present_value) {
       tc.place.step = step::kWriteBack;
-      if (!writtenAhead) tenantFile_.write(tc.record_number, written);
+      if (!writtenAhead) {
+        waitForWriter();
+        tenantFile_.write(tc.record_number, written);
+      }
       tc.place.step = step::kTotals;
       commitFeeAndVacancy(tc);
       addToProjectTotals(*pass_, totals);
@@ -1021,8 +1063,11 @@ class ComputationEngine {
   // Lines of the market rent file not yet written.
   std::vector<std::string> marketRentLines_;
   std::size_t marketRentSize_ = 0;
-  // Last, so that it is stopped first: its workers compute into ahead_.
+  // Last, so that they are stopped first: the workers compute into ahead_,
+  // the writing thread writes from it into the files.
   WorkerPool pool_;
+  WorkerPool writer_;
+  std::shared_future<void> lastGroup_;
   // Joined by the destructor, before the pool it hands tenants to.
   std::thread reader_;
 };
