@@ -394,3 +394,83 @@ TEST(WindowAmounts, RunsAndSpreadsHeldToTheWindow) {
 
 }  // namespace
 }  // namespace lr
+
+namespace lr {
+namespace {
+
+// The chains read ahead by a thread of their own are those read when
+// asked, in tenant order or not; a record that cannot be read fails its
+// own tenant only.
+TEST(TenantTermRecords, ChainsReadAheadAreThoseReadWhenAsked) {
+  test::TestMachine m;
+  SharedState& state = m.session.state;
+  state.project_designator = "AB12";
+  constexpr int kTenants = 150;
+  TenantFile file = TenantFile::ofProject(m.session);
+  int record = 0;
+  std::vector<int> baseOf(kTenants + 1);
+  state.tenant_count() = kTenants;
+  for (int t = 1; t <= kTenants; ++t) {
+    TenantRecord base;
+    base.setStatus(TenantRecordStatus::BASE_LEASE_RECORD);
+    base.setTenantNumber(t);
+    base.setName("TENANT " + std::to_string(t));
+    const int options = t % 3;
+    state.tenant_order[static_cast<std::size_t>(t)] = static_cast<std::int16_t>(record + 1);
+    if (t == 77) state.tenant_order[77] = 9999;  // names no record of the file
+    if (options > 0) base.setNextOption(record + 2);
+    baseOf[static_cast<std::size_t>(t)] = record + 1;
+    file.write(++record, base);
+    for (int k = 1; k <= options; ++k) {
+      TenantRecord option;
+      option.setStatus(TenantRecordStatus::OPTION_RECORD);
+      option.setOptionNumber(k);
+      // Tenant 100's last option links back to its own base.
+      if (k < options) option.setNextOption(record + 2);
+      if (t == 100 && k == options) option.setNextOption(record + 1 - options);
+      file.write(++record, option);
+    }
+  }
+  // Tenant 149's chain goes on into a last record cut short.
+  TenantRecord cutShort = file.read(baseOf[149]);
+  cutShort.setNextOption(record + 1);
+  file.write(baseOf[149], cutShort);
+  file.close();
+  m.drives.appendFile("C:AB12.LRT", Bytes(100, 1));
+
+  // What a tenant's chain gives: the names and option numbers, or the error.
+  const auto chainOf = [](TenantTermRecords& records, int t) {
+    try {
+      if (!records.moveTo(t)) return std::string("none");
+      std::string text = records.base().name();
+      while (!text.empty() && text.back() == ' ') text.pop_back();
+      for (int k = 1; k <= 2; ++k) text += "/" + std::to_string(records.termRecord(10 * k).optionNumber());
+      return text;
+    } catch (const DosError& error) {
+      return "error " + std::to_string(error.number());
+    }
+  };
+  std::vector<int> asked;
+  for (int t = 0; t <= kTenants + 1; ++t) asked.push_back(t);
+  for (int t : {40, 12, 41, 41, 149, 3}) asked.push_back(t);  // out of order and again
+  std::vector<std::string> whenAsked;
+  {
+    TenantTermRecords records(m.session, false);
+    for (int t : asked) whenAsked.push_back(chainOf(records, t));
+  }
+  EXPECT_EQ(whenAsked[77], "none");
+  EXPECT_EQ(whenAsked[149], "error 62");
+  EXPECT_EQ(whenAsked[148], "TENANT 148/1/1");
+  EXPECT_EQ(whenAsked[150], "TENANT 150/0/0");
+  EXPECT_EQ(whenAsked[5], "TENANT 5/1/2");
+  {
+    TenantTermRecords records(m.session, true);
+    for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(chainOf(records, asked[i]), whenAsked[i]) << asked[i];
+  }
+  // Left before every tenant was asked: the reading thread stops.
+  TenantTermRecords partly(m.session, true);
+  EXPECT_EQ(chainOf(partly, 2), whenAsked[2]);
+}
+
+}  // namespace
+}  // namespace lr

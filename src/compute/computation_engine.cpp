@@ -184,7 +184,8 @@ class ComputationEngine {
     waitForWriter();
     std::unique_ptr<OpenFile> revenue = std::move(monthlyRevenueFile_);
     std::unique_ptr<OpenFile> market = std::move(marketRentFile_);
-    if (market) writeMarketRentLines(*market);
+    if (market) writeLines(*market, marketRentLines_);
+    marketRentLines_.clear();
     if (revenue) revenue->close();
     if (market) market->close();
     tenantFile_.close();
@@ -400,7 +401,9 @@ class ComputationEngine {
         std::size_t room = 0;
         {
           std::unique_lock lock(aheadMutex_);
-          roomAhead_.wait(lock, [&] { return stopReading_ || ahead_.size() < window(); });
+          // Woken when a whole batch fits (or the last tenants do).
+          const std::size_t wanted = std::min<std::size_t>(batch, static_cast<std::size_t>(std::max(0, tenants_ - nextToRead_ + 1)));
+          roomAhead_.wait(lock, [&] { return stopReading_ || ahead_.size() + std::max<std::size_t>(wanted, 1) <= window(); });
           if (stopReading_ || nextToRead_ > tenants_) return;
           room = std::min(window() - ahead_.size(), batch);
         }
@@ -463,12 +466,14 @@ class ComputationEngine {
     if (front.done.valid()) front.done.wait();
     writeAhead();
     Pending pending;
+    bool batchFits = false;
     {
       std::lock_guard lock(aheadMutex_);
       pending = std::move(ahead_.front());
       ahead_.pop_front();
+      batchFits = ahead_.size() + static_cast<std::size_t>(pool_.threads()) <= window();
     }
-    roomAhead_.notify_one();
+    if (batchFits) roomAhead_.notify_one();
     if (pending.done.valid()) pending.done.get();
     if (pending.work->failure) std::rethrow_exception(pending.work->failure);
     if (pending.work->at_its_turn) {
@@ -635,6 +640,7 @@ class ComputationEngine {
   // what it was handed.
   void waitForWriter() {
     if (lastGroup_.valid()) lastGroup_.get();
+    if (marketRentWritten_.valid()) marketRentWritten_.get();
   }
 
   std::vector<ComputedRecord*> recordsGoingAhead() {
@@ -899,18 +905,22 @@ class ComputationEngine {
     if (!anySucceeded || !pass_->writes_market_rent) return;
     marketRentLines_.push_back(allWritten ? std::move(work.market_rent_line) : marketRentLineOf(work));
     marketRentSize_ += marketRentLines_.back().size();
-    if (marketRentSize_ >= kLinesAhead) writeMarketRentLines(*marketRentFile_);
-  }
-
-  // The tenants' lines of the market rent file, in one gathered write.
-  void writeMarketRentLines(OpenFile& file) {
-    std::vector<std::span<const std::uint8_t>> pieces;
-    pieces.reserve(marketRentLines_.size());
-    for (const std::string& line : marketRentLines_)
-      pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
-    if (!pieces.empty()) file.writePiecesAt(file.length(), pieces);
+    if (marketRentSize_ < kLinesAhead) return;
+    // Written by the writing thread; a failure shows when the pass next waits
+    // for it.
+    auto lines = std::make_shared<std::vector<std::string>>(std::move(marketRentLines_));
     marketRentLines_.clear();
     marketRentSize_ = 0;
+    marketRentWritten_ = writer_.submit([this, lines] { writeLines(*marketRentFile_, *lines); }).share();
+  }
+
+  // Lines at the end of a file, in one gathered write.
+  static void writeLines(OpenFile& file, const std::vector<std::string>& lines) {
+    std::vector<std::span<const std::uint8_t>> pieces;
+    pieces.reserve(lines.size());
+    for (const std::string& line : lines)
+      pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
+    if (!pieces.empty()) file.writePiecesAt(file.length(), pieces);
   }
 
   // Whether a computed record was written back; failures are reported.
@@ -948,7 +958,7 @@ class ComputationEngine {
     }
     const DateTime ended = session_.clock().now();
     showTime(ended);
-    screen_.printAt(6, 1, record.completion_text + formatTemplate("## seconds           ", elapsedSeconds(started, ended)));
+    screen_.printAt(6, 1, record.completion_text + secondsText(elapsedSeconds(started, ended)));
     return true;
   }
 
@@ -976,6 +986,13 @@ class ComputationEngine {
       commitFeeAndVacancy(tc);
       addToProjectTotals(*pass_, totals);
     }
+  }
+
+  // "## seconds" and the blanks after it, made once for each count.
+  const std::string& secondsText(int seconds) {
+    auto [it, made] = secondsTexts_.try_emplace(seconds);
+    if (made) it->second = formatTemplate("## seconds           ", seconds);
+    return it->second;
   }
 
   static int elapsedSeconds(const DateTime& start, const DateTime& end) {
@@ -1038,6 +1055,7 @@ class ComputationEngine {
   bool stopRequested_ = false;
   // The time on row 25, rewritten only when it changes.
   std::optional<DateTime> shownTime_;
+  std::map<int, std::string> secondsTexts_;
   std::vector<FailedRecord> failed_;
   // The records of the chains read so far (by record number).
   std::vector<bool> claimed_;
@@ -1068,6 +1086,7 @@ class ComputationEngine {
   WorkerPool pool_;
   WorkerPool writer_;
   std::shared_future<void> lastGroup_;
+  std::shared_future<void> marketRentWritten_;
   // Joined by the destructor, before the pool it hands tenants to.
   std::thread reader_;
 };
