@@ -488,20 +488,24 @@ class ComputationEngine {
 
   // A tenant written back leaves its work, with the computations of its
   // records, for a tenant read later: a pass allocates them once.
+  // It is cleared by the thread that reads it next, off the pass's thread.
   void reuse(std::unique_ptr<TenantWork> work) {
-    for (ComputedRecord& record : work->computed)
-      if (record.tc) work->spare.push_back(std::move(record.tc));
-    work->computed.clear();
-    work->records.clear();
-    work->chain = OptionChain{};
-    work->read_failed = false;
-    work->read_error = 0;
-    work->at_its_turn = false;
-    work->market_rent_line.clear();
-    work->failure = nullptr;
-    work->lines_ahead = false;
     std::lock_guard lock(aheadMutex_);
     spareWork_.push_back(std::move(work));
+  }
+
+  static void clearWork(TenantWork& work) {
+    for (ComputedRecord& record : work.computed)
+      if (record.tc) work.spare.push_back(std::move(record.tc));
+    work.computed.clear();
+    work.records.clear();
+    work.chain = OptionChain{};
+    work.read_failed = false;
+    work.read_error = 0;
+    work.at_its_turn = false;
+    work.market_rent_line.clear();
+    work.failure = nullptr;
+    work.lines_ahead = false;
   }
 
   std::unique_ptr<TenantComputation> takeComputation(TenantWork& work) {
@@ -520,7 +524,11 @@ class ComputationEngine {
         spareWork_.pop_back();
       }
     }
-    if (!work) work = std::make_unique<TenantWork>();
+    if (work) {
+      clearWork(*work);
+    } else {
+      work = std::make_unique<TenantWork>();
+    }
     work->tenant = t;
     const int first = state_.tenant_order[static_cast<std::size_t>(t)];
     if (first < 1 || first > recordCount_) {
