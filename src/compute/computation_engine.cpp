@@ -3,16 +3,13 @@
 #include <any>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <future>
 #include <exception>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "shared/store_map.h"
@@ -99,9 +96,6 @@ constexpr int kMonthlyLines = 7000;
 constexpr int kRecordsReadAtOnce = 64;
 // The lines of the monthly files written at once.
 constexpr std::size_t kLinesAhead = 256 * 1024;
-// The lines of the tenants going ahead are written a group of about this
-// many bytes at a time.
-constexpr std::size_t kLinesInAGroup = 32 * 1024;
 
 // Errors that are not the file layer's: an illegal function call.
 constexpr int kUnexpectedError = 5;
@@ -120,11 +114,7 @@ class ComputationEngine {
         screen_(session.screen()),
         tenantFile_(TenantFile::ofProject(session)),
         pass_(std::make_unique<ComputationPass>(session)),
-        pool_(computationThreads()),
-        writer_(pool_.threads() > 0 ? 1 : 0) {}
-  ~ComputationEngine() { stopReading(); }
-  ComputationEngine(const ComputationEngine&) = delete;
-  ComputationEngine& operator=(const ComputationEngine&) = delete;
+        pool_(computationThreads()) {}
 
   std::string run() {
     try {
@@ -136,15 +126,13 @@ class ComputationEngine {
     session_.keyboard().setTrap([this](const Key& key) {
       if (key.isScan(keys::kF10)) stopRequested_ = true;
     });
-    tenants_ = std::clamp<int>(state_.tenant_count(), 0, SharedState::kMaxTenants);
-    startReading();
-    for (int t = 1; t <= tenants_; ++t) {
+    const int tenants = std::clamp<int>(state_.tenant_count(), 0, SharedState::kMaxTenants);
+    for (int t = 1; t <= tenants; ++t) {
       while (session_.keyboard().pollKey()) {
       }
       if (stopRequested_) return abandonPass();
-      writeNextTenant();
+      writeNextTenant(tenants);
     }
-    stopReading();
     session_.keyboard().clearTrap();
     return endPass();
   }
@@ -181,11 +169,9 @@ class ComputationEngine {
 
   // The files of the pass closed, each close checked.
   void closeFiles() {
-    waitForWriter();
     std::unique_ptr<OpenFile> revenue = std::move(monthlyRevenueFile_);
     std::unique_ptr<OpenFile> market = std::move(marketRentFile_);
-    if (market) writeLines(*market, marketRentLines_);
-    marketRentLines_.clear();
+    if (market) writeMarketRentLines(*market);
     if (revenue) revenue->close();
     if (market) market->close();
     tenantFile_.close();
@@ -231,8 +217,6 @@ class ComputationEngine {
 
   // F10: the pass is abandoned where it stands.
   std::string abandonPass() {
-    stopReading();
-    waitForWriter();
     takeBackRecordsAhead();
     stopWorkers();
     session_.keyboard().clearTrap();
@@ -317,10 +301,6 @@ class ComputationEngine {
     int lines_error = 0;
     // The record went back to the tenant file ahead of its turn.
     bool written_ahead = false;
-    // Going ahead: ready when the writing thread has written the record's
-    // group (its lines and the record), which sets `lines` and
-    // `written_ahead`.
-    std::shared_future<void> going_out;
     // FAILED: what the error report shows.
     int error = 0;
     int error_step = 0;
@@ -370,87 +350,24 @@ class ComputationEngine {
   };
 
   // The tenants read and handed to the workers ahead of the one being
-  // written back, at most `window` of them, in tenant order. With workers a
-  // thread of its own reads them, a few at a time so that the workers are
-  // woken once for several tenants; without workers the pass's thread tops
-  // them up when half are taken, and a few tenants are still computed
-  // ahead, so that their records go out together as they do with workers.
-  std::size_t window() const { return static_cast<std::size_t>(pool_.threads()) * 4 + 4; }
-
-  void startReading() {
-    if (pool_.threads() == 0) return;
-    reader_ = std::thread([this] { readChains(); });
-  }
-
-  // Waits for the reading thread to stop where it stands.
-  void stopReading() {
-    if (!reader_.joinable()) return;
-    {
-      std::lock_guard lock(aheadMutex_);
-      stopReading_ = true;
-    }
-    roomAhead_.notify_all();
-    reader_.join();
-  }
-
-  // On the reading thread.
-  void readChains() {
-    try {
-      const std::size_t batch = static_cast<std::size_t>(pool_.threads());
-      for (;;) {
-        std::size_t room = 0;
-        {
-          std::unique_lock lock(aheadMutex_);
-          // Woken when a whole batch fits (or the last tenants do).
-          const std::size_t wanted = std::min<std::size_t>(batch, static_cast<std::size_t>(std::max(0, tenants_ - nextToRead_ + 1)));
-          roomAhead_.wait(lock, [&] { return stopReading_ || ahead_.size() + std::max<std::size_t>(wanted, 1) <= window(); });
-          if (stopReading_ || nextToRead_ > tenants_) return;
-          room = std::min(window() - ahead_.size(), batch);
-        }
-        std::vector<Pending> read = readTenants(room);
-        {
-          std::lock_guard lock(aheadMutex_);
-          for (Pending& pending : read) ahead_.push_back(std::move(pending));
-        }
-        tenantRead_.notify_one();
-      }
-    } catch (...) {
-      {
-        std::lock_guard lock(aheadMutex_);
-        readFailure_ = std::current_exception();
-      }
-      tenantRead_.notify_one();
-    }
-  }
-
-  // The next tenants, at most `count`, read and handed to the workers.
-  std::vector<Pending> readTenants(std::size_t count) {
-    std::vector<Pending> read;
+  // written back, at most `window` of them; topped up when half are taken,
+  // so that the workers are woken once for several tenants. Without workers
+  // a few tenants are still computed ahead, so that their records go out
+  // together as they do with workers.
+  void readAhead(int tenants) {
+    const std::size_t window = static_cast<std::size_t>(pool_.threads()) * 4 + 4;
+    if (ahead_.size() > window / 2) return;
     std::vector<std::function<void()>> tasks;
-    std::vector<std::size_t> handed;
-    while (nextToRead_ <= tenants_ && read.size() < count) {
-      read.push_back(Pending{readTenant(nextToRead_++), {}});
-      TenantWork* work = read.back().work.get();
+    std::vector<Pending*> handed;
+    while (nextToRead_ <= tenants && ahead_.size() < window) {
+      ahead_.push_back(Pending{readTenant(nextToRead_++), {}});
+      TenantWork* work = ahead_.back().work.get();
       if (work->read_failed || work->at_its_turn) continue;
       tasks.emplace_back([this, work] { computeTenant(*work); });
-      handed.push_back(read.size() - 1);
+      handed.push_back(&ahead_.back());
     }
     std::vector<std::future<void>> done = pool_.submitAll(std::move(tasks));
-    for (std::size_t i = 0; i < handed.size(); ++i) read[handed[i]].done = std::move(done[i]);
-    return read;
-  }
-
-  // The tenant to be written back next, once it is read.
-  Pending& frontTenant() {
-    if (pool_.threads() == 0) {
-      if (ahead_.size() <= window() / 2)
-        for (Pending& pending : readTenants(window() - ahead_.size())) ahead_.push_back(std::move(pending));
-      return ahead_.front();
-    }
-    std::unique_lock lock(aheadMutex_);
-    tenantRead_.wait(lock, [&] { return !ahead_.empty() || readFailure_; });
-    if (ahead_.empty()) std::rethrow_exception(readFailure_);
-    return ahead_.front();
+    for (std::size_t i = 0; i < handed.size(); ++i) handed[i]->done = std::move(done[i]);
   }
 
   // Waits for the workers to finish what they began; drops the rest.
@@ -461,19 +378,12 @@ class ComputationEngine {
     ahead_.clear();
   }
 
-  void writeNextTenant() {
-    Pending& front = frontTenant();
-    if (front.done.valid()) front.done.wait();
+  void writeNextTenant(int tenants) {
+    readAhead(tenants);
+    if (ahead_.front().done.valid()) ahead_.front().done.wait();
     writeAhead();
-    Pending pending;
-    bool batchFits = false;
-    {
-      std::lock_guard lock(aheadMutex_);
-      pending = std::move(ahead_.front());
-      ahead_.pop_front();
-      batchFits = ahead_.size() + static_cast<std::size_t>(pool_.threads()) <= window();
-    }
-    if (batchFits) roomAhead_.notify_one();
+    Pending pending = std::move(ahead_.front());
+    ahead_.pop_front();
     if (pending.done.valid()) pending.done.get();
     if (pending.work->failure) std::rethrow_exception(pending.work->failure);
     if (pending.work->at_its_turn) {
@@ -488,24 +398,19 @@ class ComputationEngine {
 
   // A tenant written back leaves its work, with the computations of its
   // records, for a tenant read later: a pass allocates them once.
-  // It is cleared by the thread that reads it next, off the pass's thread.
   void reuse(std::unique_ptr<TenantWork> work) {
-    std::lock_guard lock(aheadMutex_);
+    for (ComputedRecord& record : work->computed)
+      if (record.tc) work->spare.push_back(std::move(record.tc));
+    work->computed.clear();
+    work->records.clear();
+    work->chain = OptionChain{};
+    work->read_failed = false;
+    work->read_error = 0;
+    work->at_its_turn = false;
+    work->market_rent_line.clear();
+    work->failure = nullptr;
+    work->lines_ahead = false;
     spareWork_.push_back(std::move(work));
-  }
-
-  static void clearWork(TenantWork& work) {
-    for (ComputedRecord& record : work.computed)
-      if (record.tc) work.spare.push_back(std::move(record.tc));
-    work.computed.clear();
-    work.records.clear();
-    work.chain = OptionChain{};
-    work.read_failed = false;
-    work.read_error = 0;
-    work.at_its_turn = false;
-    work.market_rent_line.clear();
-    work.failure = nullptr;
-    work.lines_ahead = false;
   }
 
   std::unique_ptr<TenantComputation> takeComputation(TenantWork& work) {
@@ -517,17 +422,11 @@ class ComputationEngine {
 
   std::unique_ptr<TenantWork> readTenant(int t, bool claim = true) {
     std::unique_ptr<TenantWork> work;
-    {
-      std::lock_guard lock(aheadMutex_);
-      if (!spareWork_.empty()) {
-        work = std::move(spareWork_.back());
-        spareWork_.pop_back();
-      }
-    }
-    if (work) {
-      clearWork(*work);
-    } else {
+    if (spareWork_.empty()) {
       work = std::make_unique<TenantWork>();
+    } else {
+      work = std::move(spareWork_.back());
+      spareWork_.pop_back();
     }
     work->tenant = t;
     const int first = state_.tenant_order[static_cast<std::size_t>(t)];
@@ -577,10 +476,8 @@ class ComputationEngine {
         tenantFile_.readRecords(
             record, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
       } catch (const DosError&) {
-        // Read without the store, which belongs to the pass's thread.
-        readAlone_.resize(TenantFile::kRecordBytes);
-        tenantFile_.readRecords(record, readAlone_);
-        return readAlone_;
+        readAlone_ = tenantFile_.read(record);
+        return readAlone_.bytes();
       }
       runFirst_ = record;
       runCount_ = count;
@@ -616,42 +513,7 @@ class ComputationEngine {
   // tenant's go ahead of them. The store, the totals and the screen still
   // take each record at its turn.
   void writeAhead() {
-    std::vector<ComputedRecord*> going;
-    {
-      std::lock_guard lock(aheadMutex_);
-      if (ahead_.front().work->lines_ahead) return;
-      going = recordsGoingAhead();
-    }
-    // A thread of its own writes them, a group of tenants at a time, while
-    // this one takes the tenants written: each tenant waits for its group.
-    // The groups go out in order; once lines fail, the groups after them
-    // write no lines, as the rest of one write would not have.
-    auto linesFailed = std::make_shared<bool>(false);
-    for (std::size_t first = 0; first < going.size();) {
-      std::size_t end = first;
-      std::size_t size = 0;
-      while (end < going.size() && (end == first || size < kLinesInAGroup))
-        size += going[end++]->tc->monthlyRevenueLines().size();
-      std::vector<ComputedRecord*> group(going.begin() + static_cast<std::ptrdiff_t>(first),
-                                         going.begin() + static_cast<std::ptrdiff_t>(end));
-      std::shared_future<void> written = writer_.submit([this, group, linesFailed] {
-        if (pass_->writes_monthly_revenue && !*linesFailed && !writeLinesAhead(group)) *linesFailed = true;
-        if (!pass_->lease_present_value) writeRecordsAhead(group);
-      }).share();
-      for (ComputedRecord* record : group) record->going_out = written;
-      lastGroup_ = written;
-      first = end;
-    }
-  }
-
-  // Before a write of the pass's own thread: the writing thread has done
-  // what it was handed.
-  void waitForWriter() {
-    if (lastGroup_.valid()) lastGroup_.get();
-    if (marketRentWritten_.valid()) marketRentWritten_.get();
-  }
-
-  std::vector<ComputedRecord*> recordsGoingAhead() {
+    if (ahead_.front().work->lines_ahead) return;
     std::vector<ComputedRecord*> going;
     std::size_t size = 0;
     for (Pending& pending : ahead_) {
@@ -672,13 +534,14 @@ class ComputationEngine {
       // The lines of the tenant's later records come before the next tenant's.
       if (recordsAfter || size >= kLinesAhead) break;
     }
-    return going;
+    if (pass_->writes_monthly_revenue) writeLinesAhead(going);
+    if (!pass_->lease_present_value) writeRecordsAhead(going);
   }
 
   // When the write fails, the records whose lines it wrote whole count as
   // written; the first of the others fails with its error, and the rest are
   // written at their turn.
-  bool writeLinesAhead(const std::vector<ComputedRecord*>& going) {
+  void writeLinesAhead(const std::vector<ComputedRecord*>& going) {
     std::vector<std::span<const std::uint8_t>> pieces;
     std::vector<std::pair<ComputedRecord*, std::size_t>> ends;
     std::size_t size = 0;
@@ -688,7 +551,7 @@ class ComputationEngine {
       size += lines.size();
       ends.emplace_back(record, size);
     }
-    if (size == 0) return true;
+    if (size == 0) return;
     const std::uint64_t start = monthlyRevenueFile_->length();
     try {
       monthlyRevenueFile_->writePiecesAt(start, pieces);
@@ -704,10 +567,9 @@ class ComputationEngine {
           failedOne = true;
         }
       }
-      return false;
+      return;
     }
     for (auto& [record, end] : ends) record->lines = ComputedRecord::Lines::WRITTEN;
-    return true;
   }
 
   // The records whose lines went ahead (or that have none) written back,
@@ -913,27 +775,22 @@ class ComputationEngine {
     if (!anySucceeded || !pass_->writes_market_rent) return;
     marketRentLines_.push_back(allWritten ? std::move(work.market_rent_line) : marketRentLineOf(work));
     marketRentSize_ += marketRentLines_.back().size();
-    if (marketRentSize_ < kLinesAhead) return;
-    // Written by the writing thread; a failure shows when the pass next waits
-    // for it.
-    auto lines = std::make_shared<std::vector<std::string>>(std::move(marketRentLines_));
-    marketRentLines_.clear();
-    marketRentSize_ = 0;
-    marketRentWritten_ = writer_.submit([this, lines] { writeLines(*marketRentFile_, *lines); }).share();
+    if (marketRentSize_ >= kLinesAhead) writeMarketRentLines(*marketRentFile_);
   }
 
-  // Lines at the end of a file, in one gathered write.
-  static void writeLines(OpenFile& file, const std::vector<std::string>& lines) {
+  // The tenants' lines of the market rent file, in one gathered write.
+  void writeMarketRentLines(OpenFile& file) {
     std::vector<std::span<const std::uint8_t>> pieces;
-    pieces.reserve(lines.size());
-    for (const std::string& line : lines)
+    pieces.reserve(marketRentLines_.size());
+    for (const std::string& line : marketRentLines_)
       pieces.emplace_back(reinterpret_cast<const std::uint8_t*>(line.data()), line.size());
     if (!pieces.empty()) file.writePiecesAt(file.length(), pieces);
+    marketRentLines_.clear();
+    marketRentSize_ = 0;
   }
 
   // Whether a computed record was written back; failures are reported.
   bool writeRecord(int t, ComputedRecord& record) {
-    if (record.going_out.valid()) record.going_out.get();
     const int optionNumber = record.option_number;
     DateTime started{};
     if (record.begun) {
@@ -979,17 +836,11 @@ class ComputationEngine {
     tc.place.step = step::kMonthlyLines;
     if (pass.writes_monthly_revenue && !tc.monthlyRevenueLines().empty()) {
       if (lines == ComputedRecord::Lines::FAILED) throw DosError(linesError, "write " + monthlyRevenueFileName(state_));
-      if (lines == ComputedRecord::Lines::AT_ITS_TURN) {
-        waitForWriter();
-        monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
-      }
+      if (lines == ComputedRecord::Lines::AT_ITS_TURN) monthlyRevenueFile_->appendText(tc.monthlyRevenueLines());
     }
     if (!pass.lease_present_value) {
       tc.place.step = step::kWriteBack;
-      if (!writtenAhead) {
-        waitForWriter();
-        tenantFile_.write(tc.record_number, written);
-      }
+      if (!writtenAhead) tenantFile_.write(tc.record_number, written);
       tc.place.step = step::kTotals;
       commitFeeAndVacancy(tc);
       addToProjectTotals(*pass_, totals);
@@ -1067,36 +918,20 @@ class ComputationEngine {
   std::vector<FailedRecord> failed_;
   // The records of the chains read so far (by record number).
   std::vector<bool> claimed_;
-  int tenants_ = 0;
-  // The tenants read ahead, and the works of those written back, shared
-  // with the reading thread under aheadMutex_; the reading thread waits for
-  // room ahead, the pass's thread for the next tenant read.
-  std::mutex aheadMutex_;
-  std::condition_variable roomAhead_;
-  std::condition_variable tenantRead_;
-  bool stopReading_ = false;
-  std::exception_ptr readFailure_;
+  int nextToRead_ = 1;
   std::deque<Pending> ahead_;
   std::vector<std::unique_ptr<TenantWork>> spareWork_;
-  // The reading thread's own: the next tenant to read and what it read.
-  int nextToRead_ = 1;
   // The run of tenant records last read at once.
   Bytes run_;
   int runFirst_ = 0;
   int runCount_ = 0;
   // A record read alone, where its run could not be read.
-  Bytes readAlone_;
+  TenantRecord readAlone_;
   // Lines of the market rent file not yet written.
   std::vector<std::string> marketRentLines_;
   std::size_t marketRentSize_ = 0;
-  // Last, so that they are stopped first: the workers compute into ahead_,
-  // the writing thread writes from it into the files.
+  // Last, so that it is stopped first: its workers compute into ahead_.
   WorkerPool pool_;
-  WorkerPool writer_;
-  std::shared_future<void> lastGroup_;
-  std::shared_future<void> marketRentWritten_;
-  // Joined by the destructor, before the pool it hands tenants to.
-  std::thread reader_;
 };
 
 std::string runComputationEngine(Session& session) {

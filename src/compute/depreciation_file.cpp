@@ -124,7 +124,7 @@ std::string buildDepreciationFile(Session& session, const CashFlowWindow& window
   WorkerPool pool(std::min(WorkerPool::threadsForMachine(), kReadingThreads));
   MonthlyRevenueReader reader(drives.open(revenueFile, OpenMode::EXISTING),
                               codeNumber(RevenueCode::ALTERATIONS_TAX_BASIS), &pool);
-  TenantTermRecords records(session, WorkerPool::threadsForMachine() > 0);
+  TenantTermRecords records(session);
   int lastTenant = 0;
   bool tenantKnown = false;
   const MonthIndex startMonth = std::clamp<int>(state.start_month(), 1, 12);

@@ -303,133 +303,46 @@ std::string depreciationFileName(const SharedState& state) { return state.projec
 
 // ------------------------------------------------------------ tenant records
 
-TenantTermRecords::TenantTermRecords(Session& session, bool readAhead) : file_(TenantFile::ofProject(session)) {
-  SharedState& state = session.state;
-  const int tenants = std::clamp<int>(state.tenant_count(), 0, SharedState::kMaxTenants);
-  baseRecords_.assign(static_cast<std::size_t>(tenants) + 1, 0);
-  for (int t = 1; t <= tenants; ++t) baseRecords_[static_cast<std::size_t>(t)] = state.tenant_order[static_cast<std::size_t>(t)];
-  // Opened here, before a second thread reads it.
-  (void)file_.recordCount();
-  if (readAhead && tenants > 0) reader_ = std::thread([this] { this->readAhead(); });
-}
-
-TenantTermRecords::~TenantTermRecords() {
-  if (!reader_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stopReading_ = true;
-  }
-  changed_.notify_all();
-  reader_.join();
-}
+TenantTermRecords::TenantTermRecords(Session& session) : session_(session), file_(TenantFile::ofProject(session)) {}
 
 bool TenantTermRecords::moveTo(int tenant) {
+  SharedState& state = session_.state;
   tenant_ = 0;
+  chain_.clear();
   current_ = 0;
-  Chain chain = takeChain(tenant);
-  chain_ = std::move(chain.records);
-  if (chain.failure) std::rethrow_exception(chain.failure);
+  if (tenant < 1 || tenant > std::clamp<int>(state.tenant_count(), 0, SharedState::kMaxTenants)) return false;
+  const int record = state.tenant_order[static_cast<std::size_t>(tenant)];
+  if (!file_.holds(record)) return false;
+  // Each record is read once, whole, and the walk takes its links from the
+  // records read. A linked record the walk turns away (not an option record)
+  // is the last one read; it is left out of the chain.
+  const OptionChain chain = walkOptionChain(record, file_.recordCount(), [this](int r) {
+    const TenantRecord& kept = read(r);
+    return ChainLink{kept.status(), kept.nextOption()};
+  });
+  chain_.resize(chain.records.size());
   if (chain_.empty()) return false;
   tenant_ = tenant;
   return true;
 }
 
-// Each record is read once, whole, and the walk takes its links from the
-// records read. A linked record the walk turns away (not an option record)
-// is the last one read; it is left out of the chain.
-TenantTermRecords::Chain TenantTermRecords::readChain(int tenant, Run& run) const {
-  Chain chain;
-  chain.tenant = tenant;
-  if (tenant < 1 || tenant >= static_cast<int>(baseRecords_.size())) return chain;
-  const int record = baseRecords_[static_cast<std::size_t>(tenant)];
-  try {
-    if (!file_.holds(record)) return chain;
-    const OptionChain walked = walkOptionChain(record, file_.recordCount(), [&](int r) {
-      const TenantRecord& kept = read(r, run, chain.records);
-      return ChainLink{kept.status(), kept.nextOption()};
-    });
-    chain.records.resize(walked.records.size());
-  } catch (...) {
-    chain.failure = std::current_exception();
-  }
-  return chain;
-}
-
-const TenantRecord& TenantTermRecords::read(int r, Run& run, std::vector<TenantRecord>& chain) const {
+const TenantRecord& TenantTermRecords::read(int r) {
   constexpr int kRecordsReadAtOnce = 64;
-  if (r < run.first || r >= run.first + run.count) {
-    run.count = 0;
+  if (r < runFirst_ || r >= runFirst_ + runCount_) {
+    runCount_ = 0;
     const int count = std::min(kRecordsReadAtOnce, file_.recordCount() - r + 1);
-    if (r >= 1 && count >= 1) {
-      run.bytes.resize(static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes);
-      try {
-        file_.readRecords(r, std::span<std::uint8_t>(run.bytes).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
-        run.first = r;
-        run.count = count;
-      } catch (const DosError&) {
-      }
+    if (r < 1 || count < 1) return chain_.emplace_back(file_.read(r));
+    run_.resize(static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes);
+    try {
+      file_.readRecords(r, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
+    } catch (const DosError&) {
+      return chain_.emplace_back(file_.read(r));
     }
-    if (run.count == 0) {
-      // Alone, and without the store, which belongs to the program's thread.
-      Bytes alone(TenantFile::kRecordBytes);
-      file_.readRecords(r, alone);
-      return chain.emplace_back(std::span<const std::uint8_t>(alone));
-    }
+    runFirst_ = r;
+    runCount_ = count;
   }
-  const auto at = static_cast<std::size_t>(r - run.first) * TenantFile::kRecordBytes;
-  return chain.emplace_back(std::span<const std::uint8_t>(run.bytes).subspan(at, TenantFile::kRecordBytes));
-}
-
-TenantTermRecords::Chain TenantTermRecords::takeChain(int tenant) {
-  if (reader_.joinable()) {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [&] { return !ahead_.empty() || allRead_; });
-      bool taken = false;
-      while (!ahead_.empty() && ahead_.front().tenant < tenant) {
-        ahead_.pop_front();
-        taken = true;
-      }
-      if (!ahead_.empty() && ahead_.front().tenant == tenant) {
-        Chain chain = std::move(ahead_.front());
-        ahead_.pop_front();
-        lock.unlock();
-        changed_.notify_all();
-        return chain;
-      }
-      if (taken) changed_.notify_all();
-      // Asked out of order, or past the tenants read ahead.
-      if (!ahead_.empty() || allRead_) break;
-    }
-  }
-  return readChain(tenant, run_);
-}
-
-// On the reading thread. Where it cannot go on, the tenants after it are
-// read when asked.
-void TenantTermRecords::readAhead() {
-  constexpr std::size_t kChainsAhead = 16;
-  try {
-    for (int t = 1; t < static_cast<int>(baseRecords_.size()); ++t) {
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return stopReading_ || ahead_.size() < kChainsAhead; });
-        if (stopReading_) return;
-      }
-      Chain chain = readChain(t, aheadRun_);
-      {
-        std::lock_guard lock(mutex_);
-        ahead_.push_back(std::move(chain));
-      }
-      changed_.notify_all();
-    }
-  } catch (...) {
-  }
-  {
-    std::lock_guard lock(mutex_);
-    allRead_ = true;
-  }
-  changed_.notify_all();
+  const auto at = static_cast<std::size_t>(r - runFirst_) * TenantFile::kRecordBytes;
+  return chain_.emplace_back(std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes));
 }
 
 const TenantRecord& TenantTermRecords::termRecord(int termId) {
@@ -531,7 +444,7 @@ MonthlyCashFlowFile buildMonthlyCashFlowFile(Session& session, const CashFlowWin
   constexpr int kParsingThreads = 3;
   WorkerPool pool(std::min(WorkerPool::threadsForMachine(), kParsingThreads));
   MonthlyRevenueReader reader(drives.open(revenueFile, OpenMode::EXISTING), std::nullopt, &pool);
-  TenantTermRecords records(session, WorkerPool::threadsForMachine() > 0);
+  TenantTermRecords records(session);
   int rentRow = 0;
   bool tenantKnown = false;
   int lastTenant = 0;

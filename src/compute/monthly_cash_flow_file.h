@@ -1,15 +1,10 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "compute/transfer_status_file.h"
@@ -113,14 +108,7 @@ std::string depreciationFileName(const SharedState& state);
 // term belongs to the record read last; a base term to the base record.
 class TenantTermRecords {
  public:
-  // With `readAhead`, a thread of its own reads the tenants' chains in
-  // tenant order, a few tenants ahead of the one asked for, for a user that
-  // follows the tenants in that order; a tenant asked out of order is read
-  // when asked. Nothing may write the tenant file meanwhile.
-  explicit TenantTermRecords(Session& session, bool readAhead = false);
-  ~TenantTermRecords();
-  TenantTermRecords(const TenantTermRecords&) = delete;
-  TenantTermRecords& operator=(const TenantTermRecords&) = delete;
+  explicit TenantTermRecords(Session& session);
 
   // Reads tenant t's chain; false when t is no tenant of the project or its
   // entry names no base record of the tenant file.
@@ -133,44 +121,20 @@ class TenantTermRecords {
   const TenantRecord& current() const { return chain_[current_]; }
 
  private:
-  // A tenant's chain as read: its records, or what reading it threw.
-  struct Chain {
-    int tenant = 0;
-    std::vector<TenantRecord> records;
-    std::exception_ptr failure;
-  };
-  // The run of records last read at once, one for each thread that reads.
-  struct Run {
-    Bytes bytes;
-    int first = 0;
-    int count = 0;
-  };
-  Chain readChain(int tenant, Run& run) const;
-  // Record r into the chain: from the run of records last read at once (the
-  // tenants' records mostly follow one another in the file), or alone where
-  // its run cannot be read, so that a damaged record raises its own error.
-  const TenantRecord& read(int r, Run& run, std::vector<TenantRecord>& chain) const;
-  Chain takeChain(int tenant);
-  void readAhead();
+  // Record r: from the run of records last read at once (the tenants'
+  // records mostly follow one another in the file, and nothing writes the
+  // file while these are read), or alone where its run cannot be read, so
+  // that a damaged record raises its own error.
+  const TenantRecord& read(int r);
 
+  Session& session_;
   TenantFile file_;
-  // The tenant count and tenant_order entries, as they were when these
-  // records began to be read.
-  std::vector<int> baseRecords_;
   int tenant_ = 0;
   std::vector<TenantRecord> chain_;
   std::size_t current_ = 0;
-  Run run_;
-
-  // Reading ahead: the chains read, the reading thread's run, and whether it
-  // stopped or finished.
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<Chain> ahead_;
-  bool stopReading_ = false;
-  bool allRead_ = false;
-  Run aheadRun_;
-  std::thread reader_;
+  Bytes run_;
+  int runFirst_ = 0;
+  int runCount_ = 0;
 };
 
 // What the writer found, for the program that follows it.

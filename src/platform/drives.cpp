@@ -286,7 +286,7 @@ class HostDrives::HostOpenFile : public OpenFile {
         vectors[next].iov_len -= left;
       }
     }
-    if (at > state.length) state.length = at;
+    state.length = std::max(state.length, at);
   }
 
   void flush() override {
@@ -330,9 +330,7 @@ void HostDrives::writeState(OpenState& state, std::uint64_t offset, std::span<co
     }
     done += static_cast<std::size_t>(put);
   }
-  // Stored only when the file grew: a record written over in place leaves
-  // the length alone for a thread that reads the file meanwhile.
-  if (offset + done > state.length) state.length = offset + done;
+  state.length = std::max(state.length, offset + done);
 }
 
 std::shared_ptr<HostDrives::OpenState> HostDrives::openState(const fs::path& path) const {
@@ -717,13 +715,9 @@ class MemoryDrives::MemoryOpenFile : public OpenFile {
   MemoryOpenFile(std::string name, MemoryDrives& drives, FileKey k)
       : OpenFile(std::move(name)), drives_(drives), key_(std::move(k)) {}
 
-  std::uint64_t length() const override {
-    std::lock_guard lock(*drives_.openFilesMutex_);
-    return live().bytes.size();
-  }
+  std::uint64_t length() const override { return live().bytes.size(); }
 
   std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
-    std::lock_guard lock(*drives_.openFilesMutex_);
     const Bytes& bytes = live().bytes;
     if (offset >= bytes.size()) return 0;
     const std::size_t count = std::min<std::size_t>(into.size(), bytes.size() - offset);
@@ -732,15 +726,11 @@ class MemoryDrives::MemoryOpenFile : public OpenFile {
   }
 
   void writeAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
-    std::lock_guard lock(*drives_.openFilesMutex_);
     (void)live();
     drives_.write(key_, offset, bytes);
   }
 
-  void flush() override {
-    std::lock_guard lock(*drives_.openFilesMutex_);
-    (void)live();
-  }
+  void flush() override { (void)live(); }
   void close() override { closed_ = true; }
 
  private:

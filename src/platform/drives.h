@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <span>
@@ -248,10 +247,6 @@ class MemoryDrives : public Drives {
   std::map<FileKey, File> files_;
   mutable std::map<FileKey, int> opens_;
   mutable std::map<FileKey, int> statusCalls_;
-  // The open files may be read and written from two threads at once (a
-  // reading thread beside the writing one): each of their operations holds
-  // this lock. The by-name operations belong to one thread.
-  std::unique_ptr<std::recursive_mutex> openFilesMutex_ = std::make_unique<std::recursive_mutex>();
 };
 
 // The number of records of the given length in a file of `length` bytes,
