@@ -92,8 +92,6 @@ constexpr int kWriteBack = 6000;
 constexpr int kMonthlyLines = 7000;
 }  // namespace step
 
-// Tenant records read at once ahead of the tenants' turns.
-constexpr int kRecordsReadAtOnce = 64;
 // The lines of the monthly files written at once.
 constexpr std::size_t kLinesAhead = 256 * 1024;
 
@@ -438,7 +436,7 @@ class ComputationEngine {
     }
     try {
       work->chain = walkOptionChain(first, recordCount_, [&](int record) {
-        const TenantRecord& read = claim ? work->records.try_emplace(record, readAheadRecord(record)).first->second
+        const TenantRecord& read = claim ? work->records.try_emplace(record, runs_.bytes(record)).first->second
                                          : work->records.try_emplace(record, tenantFile_.read(record)).first->second;
         return ChainLink{read.status(), read.nextOption()};
       });
@@ -458,32 +456,6 @@ class ComputationEngine {
       }
     }
     return work;
-  }
-
-  // A record of a chain read ahead: from a run of records read at once (a
-  // chain's records and the next tenants' mostly follow one another), or
-  // alone when that run cannot be read, so that a damaged record fails its
-  // own tenant only. A record written back since its run was read belongs
-  // to an earlier tenant's chain, which makes the reading tenant's chain be
-  // read again at its turn.
-  std::span<const std::uint8_t> readAheadRecord(int record) {
-    if (record < runFirst_ || record >= runFirst_ + runCount_) {
-      runCount_ = 0;
-      const int count = std::min(kRecordsReadAtOnce, recordCount_ - record + 1);
-      // One buffer serves every run of the pass.
-      run_.resize(static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes);
-      try {
-        tenantFile_.readRecords(
-            record, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
-      } catch (const DosError&) {
-        readAlone_ = tenantFile_.read(record);
-        return readAlone_.bytes();
-      }
-      runFirst_ = record;
-      runCount_ = count;
-    }
-    const auto at = static_cast<std::size_t>(record - runFirst_) * TenantFile::kRecordBytes;
-    return std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes);
   }
 
   // On a worker: every record of the chain computed, as if each earlier one
@@ -921,12 +893,10 @@ class ComputationEngine {
   int nextToRead_ = 1;
   std::deque<Pending> ahead_;
   std::vector<std::unique_ptr<TenantWork>> spareWork_;
-  // The run of tenant records last read at once.
-  Bytes run_;
-  int runFirst_ = 0;
-  int runCount_ = 0;
-  // A record read alone, where its run could not be read.
-  TenantRecord readAlone_;
+  // The tenant records of the chains read ahead. A record written back
+  // since its run was read belongs to an earlier tenant's chain, which makes
+  // the reading tenant's chain be read again at its turn.
+  TenantRecordRuns runs_{tenantFile_};
   // Lines of the market rent file not yet written.
   std::vector<std::string> marketRentLines_;
   std::size_t marketRentSize_ = 0;

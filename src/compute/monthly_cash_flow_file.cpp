@@ -303,7 +303,8 @@ std::string depreciationFileName(const SharedState& state) { return state.projec
 
 // ------------------------------------------------------------ tenant records
 
-TenantTermRecords::TenantTermRecords(Session& session) : session_(session), file_(TenantFile::ofProject(session)) {}
+TenantTermRecords::TenantTermRecords(Session& session)
+    : session_(session), file_(TenantFile::ofProject(session)), runs_(file_) {}
 
 bool TenantTermRecords::moveTo(int tenant) {
   SharedState& state = session_.state;
@@ -317,32 +318,13 @@ bool TenantTermRecords::moveTo(int tenant) {
   // records read. A linked record the walk turns away (not an option record)
   // is the last one read; it is left out of the chain.
   const OptionChain chain = walkOptionChain(record, file_.recordCount(), [this](int r) {
-    const TenantRecord& kept = read(r);
+    const TenantRecord& kept = chain_.emplace_back(runs_.bytes(r));
     return ChainLink{kept.status(), kept.nextOption()};
   });
   chain_.resize(chain.records.size());
   if (chain_.empty()) return false;
   tenant_ = tenant;
   return true;
-}
-
-const TenantRecord& TenantTermRecords::read(int r) {
-  constexpr int kRecordsReadAtOnce = 64;
-  if (r < runFirst_ || r >= runFirst_ + runCount_) {
-    runCount_ = 0;
-    const int count = std::min(kRecordsReadAtOnce, file_.recordCount() - r + 1);
-    if (r < 1 || count < 1) return chain_.emplace_back(file_.read(r));
-    run_.resize(static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes);
-    try {
-      file_.readRecords(r, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
-    } catch (const DosError&) {
-      return chain_.emplace_back(file_.read(r));
-    }
-    runFirst_ = r;
-    runCount_ = count;
-  }
-  const auto at = static_cast<std::size_t>(r - runFirst_) * TenantFile::kRecordBytes;
-  return chain_.emplace_back(std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes));
 }
 
 const TenantRecord& TenantTermRecords::termRecord(int termId) {

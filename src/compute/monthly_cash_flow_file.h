@@ -109,6 +109,9 @@ std::string depreciationFileName(const SharedState& state);
 class TenantTermRecords {
  public:
   explicit TenantTermRecords(Session& session);
+  // Its runs read from its own file.
+  TenantTermRecords(const TenantTermRecords&) = delete;
+  TenantTermRecords& operator=(const TenantTermRecords&) = delete;
 
   // Reads tenant t's chain; false when t is no tenant of the project or its
   // entry names no base record of the tenant file.
@@ -121,20 +124,13 @@ class TenantTermRecords {
   const TenantRecord& current() const { return chain_[current_]; }
 
  private:
-  // Record r: from the run of records last read at once (the tenants'
-  // records mostly follow one another in the file, and nothing writes the
-  // file while these are read), or alone where its run cannot be read, so
-  // that a damaged record raises its own error.
-  const TenantRecord& read(int r);
-
   Session& session_;
   TenantFile file_;
   int tenant_ = 0;
   std::vector<TenantRecord> chain_;
   std::size_t current_ = 0;
-  Bytes run_;
-  int runFirst_ = 0;
-  int runCount_ = 0;
+  // Nothing writes the file while these are read.
+  TenantRecordRuns runs_;
 };
 
 // What the writer found, for the program that follows it.

@@ -145,4 +145,28 @@ bool TenantFile::freeRecord(SharedState& state, int record) {
   return true;
 }
 
+std::span<const std::uint8_t> TenantRecordRuns::bytes(int record) {
+  if (record < first_ || record >= first_ + count_) {
+    count_ = 0;
+    const int count = std::min(kRecordsReadAtOnce, file_.recordCount() - record + 1);
+    // One buffer serves every run.
+    run_.resize(static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes);
+    if (record >= 1 && count >= 1) {
+      try {
+        file_.readRecords(
+            record, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
+        first_ = record;
+        count_ = count;
+      } catch (const DosError&) {
+      }
+    }
+    if (count_ == 0) {
+      alone_ = file_.read(record);
+      return alone_.bytes();
+    }
+  }
+  const auto at = static_cast<std::size_t>(record - first_) * TenantFile::kRecordBytes;
+  return std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes);
+}
+
 }  // namespace lr

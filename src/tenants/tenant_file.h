@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,26 @@ class TenantFile : public RecordFile {
   // error 63; a record already vacant is left alone (false), so that no
   // record is ever listed twice.
   bool freeRecord(SharedState& state, int record);
+};
+
+// Tenant records read in runs of 64 at once (a chain's records and the next
+// tenants' mostly follow one another in the file), without the store area;
+// a record whose run cannot be read is read alone, so that a damaged record
+// raises its own error.
+class TenantRecordRuns {
+ public:
+  static constexpr int kRecordsReadAtOnce = 64;
+  explicit TenantRecordRuns(TenantFile& file) : file_(file) {}
+  // The bytes of record r, as the file held them when its run was read;
+  // valid until the next call.
+  std::span<const std::uint8_t> bytes(int record);
+
+ private:
+  TenantFile& file_;
+  Bytes run_;
+  int first_ = 0;
+  int count_ = 0;
+  TenantRecord alone_;
 };
 
 }  // namespace lr
