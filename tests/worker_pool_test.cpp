@@ -1,8 +1,13 @@
 #include "platform/worker_pool.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <stdexcept>
 #include <vector>
 
@@ -65,6 +70,46 @@ TEST(WorkerPool, DroppedTasksNeverRunAndTheirFuturesSaySo) {
   first.get();
   for (auto& q : queued) EXPECT_THROW(q.get(), std::future_error);
   EXPECT_EQ(ran.load(), 0);
+}
+
+TEST(WorkerPool, PoolsOneAfterAnotherBorrowTheSameThreads) {
+  std::mutex mutex;
+  // Kernel thread numbers, which a new thread never shares with an ended
+  // one soon after (a thread identifier can be reused at once).
+  std::set<long> seen;
+  for (int round = 0; round < 20; ++round) {
+    WorkerPool pool(3);
+    std::vector<std::future<void>> done;
+    for (int i = 0; i < 30; ++i)
+      done.push_back(pool.submit([&] {
+        std::lock_guard lock(mutex);
+        seen.insert(::syscall(SYS_gettid));
+      }));
+    for (auto& d : done) d.get();
+  }
+  EXPECT_LE(seen.size(), 3u);
+  EXPECT_EQ(seen.count(::syscall(SYS_gettid)), 0u);
+}
+
+TEST(WorkerPool, PoolsSideBySideEachHaveTheirOwnThreads) {
+  WorkerPool first(2);
+  WorkerPool second(2);
+  // Each pool's two tasks wait for each other: they finish only if each
+  // pool really has two threads of its own.
+  for (WorkerPool* pool : {&first, &second}) {
+    std::promise<void> a, b;
+    std::shared_future<void> aDone = a.get_future().share(), bDone = b.get_future().share();
+    std::future<void> one = pool->submit([&a, bDone] {
+      a.set_value();
+      bDone.wait();
+    });
+    std::future<void> two = pool->submit([&b, aDone] {
+      b.set_value();
+      aDone.wait();
+    });
+    EXPECT_EQ(one.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_EQ(two.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  }
 }
 
 }  // namespace

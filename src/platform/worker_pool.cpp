@@ -1,28 +1,102 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace lr {
 
-WorkerPool::WorkerPool(int threads) {
-  threads_.reserve(static_cast<std::size_t>(std::max(threads, 0)));
-  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+namespace {
+
+// Threads outlive the pools that borrow them. Starting a thread and ending it
+// cost more than many of the tasks they run: a fresh stack and heap arena to
+// fault in, and on exit a stack handed back with a flush of every processor's
+// address cache. A pool's threads are taken from those parked here, and
+// park again when the pool ends.
+class ThreadReservoir {
+ public:
+  // Never destroyed: parked threads end with the process, and one still
+  // lent to a pool when the process exits must not find its reservoir gone.
+  static ThreadReservoir& instance() {
+    static ThreadReservoir* reservoir = new ThreadReservoir;
+    return *reservoir;
+  }
+
+  // Runs the job on a parked thread, or on a new one when none is parked;
+  // then, once the thread is parked again, `then`. A pool that learns from
+  // `then` that its threads are done finds them parked for the next pool.
+  void run(std::function<void()> job, std::function<void()> then) {
+    std::lock_guard lock(mutex_);
+    Parked* parked = nullptr;
+    if (idle_.empty()) {
+      threads_.push_back(std::make_unique<Parked>());
+      parked = threads_.back().get();
+      // Detached: it serves until the process ends.
+      std::thread([this, parked] { serve(*parked); }).detach();
+    } else {
+      parked = idle_.back();
+      idle_.pop_back();
+    }
+    parked->job = std::move(job);
+    parked->then = std::move(then);
+    parked->wake.notify_one();
+  }
+
+ private:
+  struct Parked {
+    std::condition_variable wake;
+    std::function<void()> job;
+    std::function<void()> then;
+  };
+
+  void serve(Parked& parked) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      parked.wake.wait(lock, [&] { return static_cast<bool>(parked.job); });
+      std::function<void()> job = std::move(parked.job);
+      std::function<void()> then = std::move(parked.then);
+      parked.job = nullptr;
+      parked.then = nullptr;
+      lock.unlock();
+      job();
+      job = nullptr;
+      lock.lock();
+      idle_.push_back(&parked);
+      lock.unlock();
+      then();
+      then = nullptr;
+      lock.lock();
+    }
+  }
+
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<Parked>> threads_;
+  std::vector<Parked*> idle_;
+};
+
+}  // namespace
+
+WorkerPool::WorkerPool(int threads) : threads_(std::max(threads, 0)), working_(threads_) {
+  for (int i = 0; i < threads_; ++i) {
+    ThreadReservoir::instance().run([this] { work(); },
+                                    [this] {
+                                      std::lock_guard lock(mutex_);
+                                      if (--working_ == 0) ended_.notify_all();
+                                    });
+  }
 }
 
 WorkerPool::~WorkerPool() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
-  }
+  std::unique_lock lock(mutex_);
+  stopping_ = true;
+  queue_.clear();
   wake_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  ended_.wait(lock, [this] { return working_ == 0; });
 }
 
 std::future<void> WorkerPool::submit(std::function<void()> task) {
   std::packaged_task<void()> packaged(std::move(task));
   std::future<void> done = packaged.get_future();
-  if (threads_.empty()) {
+  if (threads_ == 0) {
     packaged();
     return done;
   }
@@ -37,7 +111,7 @@ std::future<void> WorkerPool::submit(std::function<void()> task) {
 std::vector<std::future<void>> WorkerPool::submitAll(std::vector<std::function<void()>> tasks) {
   std::vector<std::future<void>> done;
   done.reserve(tasks.size());
-  if (threads_.empty()) {
+  if (threads_ == 0) {
     for (auto& task : tasks) done.push_back(submit(std::move(task)));
     return done;
   }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-// A fixed set of threads that run the tasks handed to them, in the order
+// A fixed number of threads that run the tasks handed to them, in the order
 // they were handed. A pool of no threads runs each task at once, inside
 // submit, so that a program has one code path whether it works in parallel
 // or not. Work that must happen in order (files, the screen, totals) stays
@@ -30,7 +30,7 @@ class WorkerPool {
   std::vector<std::future<void>> submitAll(std::vector<std::function<void()>> tasks);
   // Drops the tasks not yet begun.
   void dropQueued();
-  int threads() const { return static_cast<int>(threads_.size()); }
+  int threads() const { return threads_; }
 
   // Threads worth starting for work that keeps each of them busy: one fewer
   // than the machine's processors (the handing thread is busy too), at most
@@ -44,7 +44,10 @@ class WorkerPool {
   std::condition_variable wake_;
   std::deque<std::packaged_task<void()>> queue_;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  // The threads are borrowed from those the process keeps parked.
+  int threads_;
+  int working_;  // threads still inside work()
+  std::condition_variable ended_;
 };
 
 }  // namespace lr
