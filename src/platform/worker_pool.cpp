@@ -1,6 +1,7 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace lr {
@@ -88,7 +89,9 @@ WorkerPool::WorkerPool(int threads) : threads_(std::max(threads, 0)), working_(t
 WorkerPool::~WorkerPool() {
   std::unique_lock lock(mutex_);
   stopping_ = true;
+  stopAsked_.store(true, std::memory_order_release);
   queue_.clear();
+  queued_.store(0, std::memory_order_release);
   wake_.notify_all();
   ended_.wait(lock, [this] { return working_ == 0; });
 }
@@ -103,6 +106,7 @@ std::future<void> WorkerPool::submit(std::function<void()> task) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(packaged));
+    queued_.store(queue_.size(), std::memory_order_release);
   }
   wake_.notify_one();
   return done;
@@ -115,13 +119,16 @@ std::vector<std::future<void>> WorkerPool::submitAll(std::vector<std::function<v
     for (auto& task : tasks) done.push_back(submit(std::move(task)));
     return done;
   }
+  std::vector<std::packaged_task<void()>> packaged;
+  packaged.reserve(tasks.size());
+  for (auto& task : tasks) {
+    packaged.emplace_back(std::move(task));
+    done.push_back(packaged.back().get_future());
+  }
   {
     std::lock_guard lock(mutex_);
-    for (auto& task : tasks) {
-      std::packaged_task<void()> packaged(std::move(task));
-      done.push_back(packaged.get_future());
-      queue_.push_back(std::move(packaged));
-    }
+    for (auto& task : packaged) queue_.push_back(std::move(task));
+    queued_.store(queue_.size(), std::memory_order_release);
   }
   wake_.notify_all();
   return done;
@@ -131,6 +138,7 @@ void WorkerPool::dropQueued() {
   std::deque<std::packaged_task<void()>> dropped;
   std::lock_guard lock(mutex_);
   dropped.swap(queue_);
+  queued_.store(0, std::memory_order_release);
 }
 
 int WorkerPool::threadsForMachine() {
@@ -138,8 +146,33 @@ int WorkerPool::threadsForMachine() {
   return std::clamp(processors - 1, 0, 8);
 }
 
+namespace {
+
+void pauseProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+// A thread that runs out of tasks watches the queue a little while before
+// it sleeps. Work is handed out in bursts a fraction of a millisecond apart,
+// and waking a sleeping thread costs the handing thread a system call and
+// the sleeper the time to be scheduled again, longer than such a gap on a
+// virtual machine.
+void WorkerPool::awaitTask() {
+  constexpr auto kWatch = std::chrono::microseconds(200);
+  const auto until = std::chrono::steady_clock::now() + kWatch;
+  while (queued_.load(std::memory_order_acquire) == 0 && !stopAsked_.load(std::memory_order_acquire)) {
+    for (int i = 0; i < 64; ++i) pauseProcessor();
+    if (std::chrono::steady_clock::now() >= until) return;
+  }
+}
+
 void WorkerPool::work() {
   for (;;) {
+    awaitTask();
     std::packaged_task<void()> task;
     {
       std::unique_lock lock(mutex_);
@@ -147,6 +180,7 @@ void WorkerPool::work() {
       if (stopping_) return;
       task = std::move(queue_.front());
       queue_.pop_front();
+      queued_.store(queue_.size(), std::memory_order_release);
     }
     task();
   }

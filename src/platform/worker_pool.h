@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -38,11 +39,16 @@ class WorkerPool {
   static int threadsForMachine();
 
  private:
+  void awaitTask();
   void work();
 
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::packaged_task<void()>> queue_;
+  // The length of the queue and the stop, for threads watching without
+  // the lock.
+  std::atomic<std::size_t> queued_{0};
+  std::atomic<bool> stopAsked_{false};
   bool stopping_ = false;
   // The threads are borrowed from those the process keeps parked.
   int threads_;
