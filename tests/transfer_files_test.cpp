@@ -371,6 +371,12 @@ TEST(WindowAmounts, RunsAndSpreadsHeldToTheWindow) {
        {3, 4, 5, 0, 0}},
       {"run past its end, subtracted", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(13, v, -1.0); },
        {0, 0, 0, -1, -2}},
+      {"run over the whole window", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(10, v, 1.0); },
+       {1, 2, 3, 4, 5}},
+      {"run of four inside it", [](WindowAmounts& a, const std::vector<double>& v) {
+         a.addRun(11, std::span<const double>(v).first(4), -1.0);
+       },
+       {0, -1, -2, -3, -4}},
       {"run after the window", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(15, v, 1.0); },
        {0, 0, 0, 0, 0}},
       {"run ending before it", [](WindowAmounts& a, const std::vector<double>& v) { a.addRun(4, v, 1.0); },

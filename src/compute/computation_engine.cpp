@@ -317,6 +317,36 @@ class ComputationEngine {
     bool any_computed_before = false;
   };
 
+  // The records of a tenant's chain by record number. Their storage stays
+  // with the work when it is reused, so that a pass allocates it once.
+  class ChainRecords {
+   public:
+    // Record r, copied from the bytes unless it is held already.
+    const TenantRecord& hold(int r, std::span<const std::uint8_t> bytes) {
+      for (std::size_t i = 0; i < held_; ++i)
+        if (numbers_[i] == r) return *storage_[i];
+      if (held_ == storage_.size()) {
+        storage_.push_back(std::make_unique<TenantRecord>(bytes));
+        numbers_.push_back(r);
+      } else {
+        storage_[held_]->assign(bytes);
+        numbers_[held_] = r;
+      }
+      return *storage_[held_++];
+    }
+    const TenantRecord& at(int r) const {
+      for (std::size_t i = 0; i < held_; ++i)
+        if (numbers_[i] == r) return *storage_[i];
+      throw std::out_of_range("record not in the chain");
+    }
+    void clear() { held_ = 0; }
+
+   private:
+    std::vector<int> numbers_;
+    std::vector<std::unique_ptr<TenantRecord>> storage_;
+    std::size_t held_ = 0;
+  };
+
   // A tenant: its chain as read and its records as computed.
   struct TenantWork {
     int tenant = 0;
@@ -328,7 +358,7 @@ class ComputationEngine {
     // earlier tenant has written that record back.
     bool at_its_turn = false;
     OptionChain chain;
-    std::map<int, TenantRecord> records;
+    ChainRecords records;
     std::unique_ptr<TenantState> state = std::make_unique<TenantState>();
     std::vector<ComputedRecord> computed;
     // The tenant's line of the market rent file, as it stands when each
@@ -436,8 +466,8 @@ class ComputationEngine {
     }
     try {
       work->chain = walkOptionChain(first, recordCount_, [&](int record) {
-        const TenantRecord& read = claim ? work->records.try_emplace(record, runs_.bytes(record)).first->second
-                                         : work->records.try_emplace(record, tenantFile_.read(record)).first->second;
+        const TenantRecord& read =
+            claim ? work->records.hold(record, runs_.bytes(record)) : work->records.hold(record, tenantFile_.read(record).bytes());
         return ChainLink{read.status(), read.nextOption()};
       });
       if (!work->records.at(first).hasStatus(TenantRecordStatus::BASE_LEASE_RECORD))

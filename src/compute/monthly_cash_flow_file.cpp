@@ -1,6 +1,7 @@
 #include "compute/monthly_cash_flow_file.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <cmath>
 
@@ -191,7 +192,18 @@ void WindowAmounts::addRun(MonthIndex from, std::span<const double> amounts, dou
   if (begin >= end) return;
   const double* source = amounts.data() + (begin - from);
   double* target = amounts_.data() + (begin - first_);
-  for (long long i = 0; i < end - begin; ++i) target[i] += sign * source[i];
+  const long long count = end - begin;
+  // Two months at a time: the same products and sums, month by month.
+  using Pair = double __attribute__((vector_size(16)));
+  long long i = 0;
+  for (; i + 2 <= count; i += 2) {
+    Pair row, line;
+    std::memcpy(&row, target + i, sizeof row);
+    std::memcpy(&line, source + i, sizeof line);
+    row += sign * line;
+    std::memcpy(target + i, &row, sizeof row);
+  }
+  for (; i < count; ++i) target[i] += sign * source[i];
 }
 
 void WindowAmounts::addEach(MonthIndex from, MonthIndex to, double amount) {

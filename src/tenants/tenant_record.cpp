@@ -132,7 +132,9 @@ TenantRecord::TenantRecord() {
   blankTexts(bytes_);
 }
 
-TenantRecord::TenantRecord(std::span<const std::uint8_t> bytes) {
+TenantRecord::TenantRecord(std::span<const std::uint8_t> bytes) { assign(bytes); }
+
+void TenantRecord::assign(std::span<const std::uint8_t> bytes) {
   requireLength(bytes, kBytes, "tenant record");
   std::copy(bytes.begin(), bytes.end(), bytes_.begin());
 }

@@ -310,6 +310,8 @@ class TenantRecord : public TenantHeaderFields<TenantRecord> {
   static TenantRecord fromBytes(std::span<const std::uint8_t> bytes);
   // The same, made in place.
   explicit TenantRecord(std::span<const std::uint8_t> bytes);
+  // The same bytes taken in place of this record's.
+  void assign(std::span<const std::uint8_t> bytes);
   // From and to the store's TenantRecordBuffer.
   static TenantRecord fromStore(const ResidentStore& store);
   void toStore(ResidentStore& store) const;
