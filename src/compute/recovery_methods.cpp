@@ -3,6 +3,7 @@
 #include "compute/recovery_methods.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -328,7 +329,7 @@ void expenseShare(RecoveryTerm& t, const RecoveryBlock& c) {
   // months computed.
   const MonthIndex shareFirst =
       std::max(start - (timing == ProRataTiming::STANDARD_PASSTHROUGH ? 12 : 0), kEarliestShareMonth);
-  std::vector<float> shares(static_cast<std::size_t>(kMonthSlots - kEarliestShareMonth + 1), 0.0f);
+  std::array<float, static_cast<std::size_t>(kMonthSlots - kEarliestShareMonth + 1)> shares{};
   auto share = [&shares](MonthIndex m) {
     return m < kEarliestShareMonth || m > kMonthSlots ? 0.0f : shares[static_cast<std::size_t>(m - kEarliestShareMonth)];
   };

@@ -74,6 +74,7 @@ class TermSales {
         y_(decemberAtOrAfter(term.months.last)),
         unit_(run.tc.state().sales_volume_unit()),
         area_(term.area) {
+    rent_.reserve(static_cast<std::size_t>(std::max(e_ - b_ + 1, 0)));
     for (MonthIndex m = b_; m <= e_; ++m) rent_.push_back(checkedFinite(monthlyRentOf(rents.rate(m), area_), "rent"));
   }
 
@@ -144,6 +145,7 @@ class TermSales {
   // (a reference: its value in the year before).
   std::vector<float> levels(float first, const std::vector<float>& years, float growthField) const {
     std::vector<float> out;
+    out.reserve(static_cast<std::size_t>(std::max(y_ - b_ + 1, 0)));
     float level = first;
     std::size_t year = 0;
     for (MonthIndex m = b_; m <= y_; ++m) {
