@@ -174,6 +174,28 @@ TEST_F(ComputationPosting, FaultsAreErrorsNotCrashes) {
   EXPECT_EQ(checkedDivide(3.0f, 2.0f), 1.5f);
 }
 
+TEST_F(ComputationPosting, AnAmountThatIsNoNumberFailsThePostingOnlyInsideItsMonths) {
+  struct Case {
+    float amount;
+    MonthIndex month;
+    bool fails;
+  };
+  const float infinity = std::numeric_limits<float>::infinity();
+  const std::vector<Case> cases{{infinity, 1, true},
+                                {-infinity, 12, true},
+                                {std::numeric_limits<float>::quiet_NaN(), 7, true},
+                                {std::numeric_limits<float>::max(), 5, false},
+                                {-std::numeric_limits<float>::denorm_min(), 6, false},
+                                {infinity, 13, false}};
+  for (const Case& c : cases) {
+    prepare(false, 1);
+    fill(1, 12, 1.0f);
+    tc->A(c.month) = c.amount;
+    const int error = errorOf([&] { tc->post(RevenueCode::MINIMUM_RENT, 1, 1, 12); });
+    EXPECT_EQ(error, c.fails ? kOverflowError : 0) << c.amount << " in month " << c.month;
+  }
+}
+
 TEST_F(ComputationPosting, CountsFromTheRecordAreChecked) {
   prepare(false, 1);
   tc->record.setLeaseInt(lease_int::kBaseRecoveryCount, 7);

@@ -2,6 +2,7 @@
 #include "compute/tenant_computation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -262,7 +263,16 @@ int TenantComputation::post(RevenueCode code, int field4, MonthIndex firstMonth,
                                                                                         : A;
   const std::span<const float> months = source.months(firstMonth, lastMonth);
   const std::size_t count = months.size();
-  for (std::size_t i = 0; i < count; ++i) posted_[i] = checkedFinite(months[i], "monthly amount");
+  // Copied, then checked in one pass that needs no branch per month: a
+  // single is finite unless all its exponent bits are set.
+  std::copy(months.begin(), months.end(), posted_.begin());
+  std::uint32_t notFinite = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t exponent = std::bit_cast<std::uint32_t>(posted_[i]) & 0x7f800000u;
+    notFinite |= exponent == 0x7f800000u ? 1u : 0u;
+  }
+  if (notFinite != 0) [[unlikely]]
+    raiseNotFinite("monthly amount");
   const std::span<const float> amounts(posted_.data(), count);
 
   const bool waived = postedCode == codeNumber(RevenueCode::FREE_RECOVERIES) ||
