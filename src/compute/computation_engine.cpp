@@ -429,7 +429,8 @@ class ComputationEngine {
   void reuse(std::unique_ptr<TenantWork> work) {
     for (ComputedRecord& record : work->computed)
       if (record.tc) work->spare.push_back(std::move(record.tc));
-    work->computed.clear();
+    // The records themselves go when the work is computed next, on the
+    // worker that made their texts, or when its reading fails.
     work->records.clear();
     work->chain = OptionChain{};
     work->read_failed = false;
@@ -462,6 +463,7 @@ class ComputationEngine {
       // No record of the file: the tenant is listed among those not computed.
       work->read_failed = true;
       work->read_error = dos::kBadRecordNumber;
+      work->computed.clear();
       return work;
     }
     try {
@@ -475,6 +477,7 @@ class ComputationEngine {
     } catch (const std::exception& error) {
       work->read_failed = true;
       work->read_error = errorNumberOf(error);
+      work->computed.clear();
       return work;
     }
     if (claim) {
@@ -484,6 +487,7 @@ class ComputationEngine {
         if (claimed_[static_cast<std::size_t>(record)]) work->at_its_turn = true;
         claimed_[static_cast<std::size_t>(record)] = true;
       }
+      if (work->at_its_turn) work->computed.clear();
     }
     return work;
   }
