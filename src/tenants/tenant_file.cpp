@@ -150,11 +150,12 @@ std::span<const std::uint8_t> TenantRecordRuns::bytes(int record) {
     count_ = 0;
     const int count = std::min(kRecordsReadAtOnce, file_.recordCount() - record + 1);
     // One buffer serves every run.
-    run_.resize(static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes);
+    constexpr std::size_t kRunBytes = static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes;
+    if (!run_) run_.reset(new std::uint8_t[kRunBytes]);
     if (record >= 1 && count >= 1) {
       try {
-        file_.readRecords(
-            record, std::span<std::uint8_t>(run_).first(static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
+        file_.readRecords(record,
+                          std::span<std::uint8_t>(run_.get(), static_cast<std::size_t>(count) * TenantFile::kRecordBytes));
         first_ = record;
         count_ = count;
       } catch (const DosError&) {
@@ -166,7 +167,7 @@ std::span<const std::uint8_t> TenantRecordRuns::bytes(int record) {
     }
   }
   const auto at = static_cast<std::size_t>(record - first_) * TenantFile::kRecordBytes;
-  return std::span<const std::uint8_t>(run_).subspan(at, TenantFile::kRecordBytes);
+  return std::span<const std::uint8_t>(run_.get() + at, TenantFile::kRecordBytes);
 }
 
 }  // namespace lr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -118,7 +119,8 @@ class TenantRecordRuns {
 
  private:
   TenantFile& file_;
-  Bytes run_;
+  // Left unfilled when made: only what a read put there is used.
+  std::unique_ptr<std::uint8_t[]> run_;
   int first_ = 0;
   int count_ = 0;
   TenantRecord alone_;
