@@ -317,34 +317,51 @@ class ComputationEngine {
     bool any_computed_before = false;
   };
 
-  // The records of a tenant's chain by record number. Their storage stays
-  // with the work when it is reused, so that a pass allocates it once.
+  // The records of a tenant's chain by record number: the bytes of their
+  // runs, kept with the runs until the work is reused, or a copy where a
+  // record was read alone. The copies' storage stays with the work, so
+  // that a pass allocates it once.
   class ChainRecords {
    public:
-    // Record r, copied from the bytes unless it is held already.
-    const TenantRecord& hold(int r, std::span<const std::uint8_t> bytes) {
-      for (std::size_t i = 0; i < held_; ++i)
-        if (numbers_[i] == r) return *storage_[i];
-      if (held_ == storage_.size()) {
-        storage_.push_back(std::make_unique<TenantRecord>(bytes));
-        numbers_.push_back(r);
-      } else {
-        storage_[held_]->assign(bytes);
-        numbers_[held_] = r;
-      }
-      return *storage_[held_++];
+    std::span<const std::uint8_t> hold(int r, TenantRecordRuns::Held held) {
+      if (const auto* kept = find(r)) return *kept;
+      if (!held.keep) return holdCopy(r, held.bytes);
+      if (runs_.empty() || runs_.back() != held.keep) runs_.push_back(std::move(held.keep));
+      held_.push_back({r, held.bytes});
+      return held.bytes;
     }
-    const TenantRecord& at(int r) const {
-      for (std::size_t i = 0; i < held_; ++i)
-        if (numbers_[i] == r) return *storage_[i];
+    std::span<const std::uint8_t> holdCopy(int r, std::span<const std::uint8_t> bytes) {
+      if (const auto* kept = find(r)) return *kept;
+      if (copiesUsed_ == copies_.size()) {
+        copies_.push_back(std::make_unique<TenantRecord>(bytes));
+      } else {
+        copies_[copiesUsed_]->assign(bytes);
+      }
+      const std::span<const std::uint8_t> copy = copies_[copiesUsed_++]->bytes();
+      held_.push_back({r, copy});
+      return copy;
+    }
+    std::span<const std::uint8_t> bytesOf(int r) const {
+      if (const auto* kept = find(r)) return *kept;
       throw std::out_of_range("record not in the chain");
     }
-    void clear() { held_ = 0; }
+    void clear() {
+      held_.clear();
+      runs_.clear();
+      copiesUsed_ = 0;
+    }
 
    private:
-    std::vector<int> numbers_;
-    std::vector<std::unique_ptr<TenantRecord>> storage_;
-    std::size_t held_ = 0;
+    const std::span<const std::uint8_t>* find(int r) const {
+      for (const auto& [number, bytes] : held_)
+        if (number == r) return &bytes;
+      return nullptr;
+    }
+
+    std::vector<std::pair<int, std::span<const std::uint8_t>>> held_;
+    std::vector<std::shared_ptr<const void>> runs_;
+    std::vector<std::unique_ptr<TenantRecord>> copies_;
+    std::size_t copiesUsed_ = 0;
   };
 
   // A tenant: its chain as read and its records as computed.
@@ -468,11 +485,13 @@ class ComputationEngine {
     }
     try {
       work->chain = walkOptionChain(first, recordCount_, [&](int record) {
-        const TenantRecord& read =
-            claim ? work->records.hold(record, runs_.bytes(record)) : work->records.hold(record, tenantFile_.read(record).bytes());
-        return ChainLink{read.status(), read.nextOption()};
+        const std::span<const std::uint8_t> read = claim ? work->records.hold(record, runs_.hold(record))
+                                                         : work->records.holdCopy(record, tenantFile_.read(record).bytes());
+        const TenantHeaderPeek header = TenantHeaderPeek::fromBytes(read.first(TenantHeaderPeek::kBytes));
+        return ChainLink{header.status(), header.nextOption()};
       });
-      if (!work->records.at(first).hasStatus(TenantRecordStatus::BASE_LEASE_RECORD))
+      if (!TenantHeaderPeek::fromBytes(work->records.bytesOf(first).first(TenantHeaderPeek::kBytes))
+               .hasStatus(TenantRecordStatus::BASE_LEASE_RECORD))
         throw DosError(kSubscriptError, "tenant order names no base record");
     } catch (const std::exception& error) {
       work->read_failed = true;
@@ -619,12 +638,12 @@ class ComputationEngine {
   ComputedRecord computeRecord(TenantWork& work, std::size_t index) {
     ComputedRecord done;
     done.record_number = work.chain.records[index];
-    const TenantRecord& record = work.records.at(done.record_number);
     TenantState& tenant = *work.state;
     done.tc = takeComputation(work);
     TenantComputation& tc = *done.tc;
     tc.resetForRecord();
-    tc.record = record;
+    tc.record.assign(work.records.bytesOf(done.record_number));
+    const TenantRecord& record = tc.record;
     tc.record_number = done.record_number;
     tc.has_next_option = index + 1 < work.chain.records.size();
     tc.place.step = step::kReading;

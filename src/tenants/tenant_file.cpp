@@ -145,13 +145,23 @@ bool TenantFile::freeRecord(SharedState& state, int record) {
   return true;
 }
 
-std::span<const std::uint8_t> TenantRecordRuns::bytes(int record) {
+void TenantRecordRuns::freeBuffer() {
+  if (run_ && run_.use_count() == 1) return;
+  if (run_) spare_.push_back(std::move(run_));
+  const auto unheld = std::find_if(spare_.begin(), spare_.end(), [](const Buffer& b) { return b.use_count() == 1; });
+  if (unheld != spare_.end()) {
+    run_ = std::move(*unheld);
+    spare_.erase(unheld);
+    return;
+  }
+  run_.reset(new std::uint8_t[static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes]);
+}
+
+TenantRecordRuns::Held TenantRecordRuns::hold(int record) {
   if (record < first_ || record >= first_ + count_) {
     count_ = 0;
     const int count = std::min(kRecordsReadAtOnce, file_.recordCount() - record + 1);
-    // One buffer serves every run.
-    constexpr std::size_t kRunBytes = static_cast<std::size_t>(kRecordsReadAtOnce) * TenantFile::kRecordBytes;
-    if (!run_) run_.reset(new std::uint8_t[kRunBytes]);
+    freeBuffer();
     if (record >= 1 && count >= 1) {
       try {
         file_.readRecords(record,
@@ -163,11 +173,13 @@ std::span<const std::uint8_t> TenantRecordRuns::bytes(int record) {
     }
     if (count_ == 0) {
       alone_ = file_.read(record);
-      return alone_.bytes();
+      return Held{alone_.bytes(), nullptr};
     }
   }
   const auto at = static_cast<std::size_t>(record - first_) * TenantFile::kRecordBytes;
-  return std::span<const std::uint8_t>(run_.get() + at, TenantFile::kRecordBytes);
+  return Held{std::span<const std::uint8_t>(run_.get() + at, TenantFile::kRecordBytes), run_};
 }
+
+std::span<const std::uint8_t> TenantRecordRuns::bytes(int record) { return hold(record).bytes; }
 
 }  // namespace lr

@@ -116,11 +116,25 @@ class TenantRecordRuns {
   // The bytes of record r, as the file held them when its run was read;
   // valid until the next call.
   std::span<const std::uint8_t> bytes(int record);
+  // The same, with the run kept for as long as `keep` is held: the runs
+  // read meanwhile go to other buffers. `keep` is empty for a record that
+  // could only be read alone; its bytes are then valid until the next call.
+  struct Held {
+    std::span<const std::uint8_t> bytes;
+    std::shared_ptr<const void> keep;
+  };
+  Held hold(int record);
 
  private:
+  using Buffer = std::shared_ptr<std::uint8_t[]>;
+  // A buffer for the next run: the current one unless something holds it.
+  void freeBuffer();
+
   TenantFile& file_;
   // Left unfilled when made: only what a read put there is used.
-  std::unique_ptr<std::uint8_t[]> run_;
+  Buffer run_;
+  // Buffers of earlier runs, taken again once nothing holds them.
+  std::vector<Buffer> spare_;
   int first_ = 0;
   int count_ = 0;
   TenantRecord alone_;
