@@ -319,7 +319,7 @@ TEST(BackupDrive, AnInvalidDriveReturnsToTheMainMenu) {
   m.type("{DOWN}{ENTER}{ENTER}{ENTER}" + kDiskette + "{ENTER}");
   EXPECT_EQ(m.runProgram("LRBACK01"), "LRMENU10");
   EXPECT_EQ(m.row(12, 5), "B:, the drive that you have selected for the backup, is an invalid drive");
-  EXPECT_EQ(m.row(13, 5), "   specification for your hardware.  Another drive must be selected.");
+  EXPECT_EQ(m.row(13, 5), "   designation for your hardware.  Another drive must be selected.");
   EXPECT_EQ(m.row(25, 25), "[ANY KEY] = Return to Main Menu");
 }
 

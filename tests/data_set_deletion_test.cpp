@@ -49,7 +49,7 @@ TEST_F(Deletion, TheScreenOfTheQuestion) {
   EXPECT_EQ(m.runProgram("LRDELETE"), "LRMENU10");
   EXPECT_EQ(m.row(2), std::string(31, ' ') + "DATA SET DELETION");
   EXPECT_EQ(m.row(8), std::string(15, ' ') + "By selecting YES from the choices below, you will");
-  EXPECT_EQ(m.row(9), std::string(15, ' ') + "delete all files with the specification C:ABCD*.*");
+  EXPECT_EQ(m.row(9), std::string(15, ' ') + "delete all files with the name pattern C:ABCD*.*");
   EXPECT_EQ(m.row(14), std::string(7, ' ') + "Shall the Data Set ABCD be deleted ? [ ] YES");
   EXPECT_EQ(m.row(15), std::string(7, ' ') + "                                     [X] NO  (Return to Main Menu)");
   EXPECT_EQ(m.row(25), "    " + test::kBoxPrompt);

@@ -203,7 +203,7 @@ TEST_F(NewEdition, AWriteProtectedDisketteIsAskedForAgain) {
 TEST_F(NewEdition, AnInvalidDriveReturnsToTheMainMenu) {
   EXPECT_EQ(run("NEWD{ENTER}" + kOtherDrive + "Q{ENTER}" + kYes + kNotice + "{ENTER}"), "LRMENU10");
   EXPECT_EQ(m.row(12, 5), "Q:, the drive that you have selected for the New Edition, is an invalid");
-  EXPECT_EQ(m.row(13, 5), "drive specification for your hardware.  Another drive must be selected.");
+  EXPECT_EQ(m.row(13, 5), "drive designation for your hardware.  Another drive must be selected.");
 }
 
 TEST_F(NewEdition, AFailedWriteIsReported) {

@@ -81,7 +81,7 @@ TEST_F(TenantReorderTest, WarningThenMenuAndBackWithoutChange) {
   EXPECT_NE(screens[0].find("                           TENANT REORDER FACILITY"), std::string::npos);
   EXPECT_NE(screens[0].find("change (obviously); so PLEASE TAKE CARE if using this recurrently!"), std::string::npos);
   EXPECT_NE(screens[1].find("   The Tenant File shall be reordered [ ] 1. Alphabetically by Name"), std::string::npos);
-  EXPECT_NE(screens[1].find("                                   or [ ] 4. According to Specification"), std::string::npos);
+  EXPECT_NE(screens[1].find("                                   or [ ] 4. In an Order of Your Choice"), std::string::npos);
   EXPECT_EQ(m.screen.bellCount(), 2);
   EXPECT_EQ(order(), (std::vector<int>{1, 2, 3}));
 }

@@ -258,7 +258,7 @@ class Backup {
   void showInvalidDrive() {
     returnNotice(session_, [this] { header(); },
                  {{12, 5, drive_ + ", the drive that you have selected for the backup, is an invalid drive"},
-                  {13, 5, "   specification for your hardware.  Another drive must be selected."}});
+                  {13, 5, "   designation for your hardware.  Another drive must be selected."}});
   }
 
   void showStopped() {

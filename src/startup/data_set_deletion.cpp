@@ -60,7 +60,7 @@ std::string runDataSetDeletion(Session& session) {
     session.keyboard().waitKey();
   } else {
     screen.printAt(8, 16, "By selecting YES from the choices below, you will");
-    screen.printAt(9, 16, "delete all files with the specification " + state.data_drive + designator + "*.*");
+    screen.printAt(9, 16, "delete all files with the name pattern " + state.data_drive + designator + "*.*");
     screen.printAt(14, 8, "Shall the Data Set " + designator + " be deleted ? [ ] YES");
     screen.printAt(15, 8, "                                     [ ] NO  (Return to Main Menu)");
     const int row = boxSelect(session, 14, 15, 46, 15);

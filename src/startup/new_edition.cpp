@@ -235,7 +235,7 @@ class NewEdition {
       case dos::kDeviceUnavailable:
         returnNotice(session_, [this] { header(); },
                      {{12, 5, drive_ + ", the drive that you have selected for the New Edition, is an invalid"},
-                      {13, 5, "drive specification for your hardware.  Another drive must be selected."}});
+                      {13, 5, "drive designation for your hardware.  Another drive must be selected."}});
         return;
       case dos::kMediaError:
         returnNotice(session_, [this] { header(); },

@@ -474,7 +474,7 @@ class Restoration {
   void showInvalidDrive() {
     returnNotice(session_, [this] { header(); },
                  {{12, 5, drive_ + ", the drive that you have selected as the backup drive, is an invalid"},
-                  {13, 5, "drive specification for your hardware.  Another drive must be selected."}});
+                  {13, 5, "drive designation for your hardware.  Another drive must be selected."}});
   }
 
   // A diskette of the old form after a diskette of the current form.

@@ -83,7 +83,7 @@ class TenantReorder {
     screen_.printAt(7, 4, "The Tenant File shall be reordered [ ] 1. Alphabetically by Name");
     screen_.printAt(8, 39, "[ ] 2. Alpha-Numerically by Suite Number");
     screen_.printAt(9, 39, "[ ] 3. Chronologically by Opening Date");
-    screen_.printAt(10, 36, "or [ ] 4. According to Specification");
+    screen_.printAt(10, 36, "or [ ] 4. In an Order of Your Choice");
     screen_.printAt(11, 39, "[ ] Return to Main Tenant Menu");
     promptLine(session_);
     const int row = boxSelect(session_, kMenuFirstRow, kMenuLastRow, kBoxColumn, kMenuFirstRow);
