@@ -151,6 +151,14 @@ struct ComputationEngine : ::testing::Test {
     state().tenant_count() = static_cast<std::int16_t>(order.size());
     for (std::size_t t = 0; t < order.size(); ++t) state().tenant_order[t + 1] = static_cast<std::int16_t>(order[t]);
   }
+  // A cash-flow file computation from its first pass, the monthly files
+  // running to the year `lastYear`.
+  void beginCashFlowComputation(int lastYear) {
+    state().pending_mode() = 5;
+    state().caller_code() = 5;
+    state().monthly_revenue_last_year() = static_cast<std::int16_t>(lastYear);
+    state().computation_pass() = 0;
+  }
   std::string run(std::string_view program = "LRCOMP") {
     return ProgramRegistry::instance().find(program)(*session);
   }
@@ -424,11 +432,8 @@ TEST_F(ComputationEngine, ARecordThatCannotBeWrittenDecidesTheRecordsAfterIt) {
     drives.failingFile = "C:AB12FLX.INP";
     drives.failingWrite = 1;
     drives.writes = 0;
-    state().pending_mode() = 5;
-    state().caller_code() = 5;
-    state().monthly_revenue_last_year() = 90;
+    beginCashFlowComputation(90);
     state().recompute_flag() = 0;
-    state().computation_pass() = 0;
     TenantRecord option = optionRecord(1, 1000.0f, 0);
     option.clearChanged();
     option.setResult(1, 1, 555.0f);
@@ -458,10 +463,7 @@ TEST_F(ComputationEngine, LinesThatMeetAFullDiskFailTheirRecordAndTheRecordsAfte
     setComputationThreads(threads);
     drives.failingFile = "C:AB12FLX.INP";
     drives.room = first.size() + 10;
-    state().pending_mode() = 5;
-    state().caller_code() = 5;
-    state().monthly_revenue_last_year() = 90;
-    state().computation_pass() = 0;
+    beginCashFlowComputation(90);
     writeProject({baseRecord(1, 100.0f, 0), baseRecord(2, 20.0f, 0), baseRecord(3, 30.0f, 0)}, {1, 2, 3});
     script.add("{ENTER}");
     EXPECT_EQ(run(), "LRCOMP2");
@@ -503,10 +505,7 @@ TEST_F(ComputationEngine, AFullDiskPartWayThroughTheLinesWrittenAheadStopsAtTheS
     }
     writeProject(records, order);
     state().analysis_years() = 31;
-    state().pending_mode() = 5;
-    state().caller_code() = 5;
-    state().monthly_revenue_last_year() = 120;
-    state().computation_pass() = 0;
+    beginCashFlowComputation(120);
   };
   // With room for everything: where each tenant's lines end.
   setComputationThreads(0);
@@ -571,11 +570,8 @@ TEST_F(ComputationEngine, ARecordInTwoTenantsChainsIsReadAgainAtTheLatersTurn) {
   for (int threads : kThreadCounts) {
     SCOPED_TRACE(threads);
     setComputationThreads(threads);
-    state().pending_mode() = 5;
-    state().caller_code() = 5;
-    state().monthly_revenue_last_year() = 90;
+    beginCashFlowComputation(90);
     state().recompute_flag() = 0;
-    state().computation_pass() = 0;
     writeProject({baseRecord(1, 100.0f, 0), baseRecord(2, 10.0f, 0)}, {1, 2, 2});
     EXPECT_EQ(run(), "LRCOMP2");
     EXPECT_EQ(file().read(2).result(1, 1), 120.0f);
@@ -608,11 +604,8 @@ TEST_F(ComputationEngine, EveryNumberOfThreadsWritesTheSameFilesAndScreen) {
       order.push_back(t == 41 ? 999 : t);
     }
     writeProject(records, order);
-    state().pending_mode() = 5;
-    state().caller_code() = 5;
-    state().monthly_revenue_last_year() = 91;
+    beginCashFlowComputation(91);
     state().recompute_flag() = 0;
-    state().computation_pass() = 0;
   };
   std::optional<std::vector<std::string>> first;
   for (int threads : {0, 1, 3, 8}) {

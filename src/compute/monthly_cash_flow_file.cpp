@@ -1,9 +1,9 @@
 #include "compute/monthly_cash_flow_file.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "compute/monthly_files.h"
 #include "compute/monthly_revenue_reader.h"
